@@ -1,0 +1,11 @@
+#include "platform/DrawContext.h"
+#include "platform/Label.h"
+
+namespace platform {
+
+void Label::draw(DrawContext& ctx) const {
+    if (!text_) return;
+    ctx.drawText(*text_, ctx.bounds(), TextStyle{font_, textColor_, alignment_, lines_, true});
+}
+
+}  // namespace platform

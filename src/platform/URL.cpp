@@ -1,0 +1,51 @@
+#include "platform/URL.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace platform {
+
+std::string Error::description() const {
+    return "Error Domain=" + domain + " Code=" + std::to_string(code) + " \"" +
+           localizedDescription + "\"";
+}
+
+namespace {
+
+bool isHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// RFC 3986 characters only, and every '%' the start of an escape: QUrl alone would accept
+// characters the platform's strict parsing refused.
+bool hasOnlyAddressCharacters(std::string_view text) {
+    static constexpr std::string_view kAllowed =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~:/?#[]@!$&'()*+,;=";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%') {
+            if (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2])) return false;
+            i += 2;
+            continue;
+        }
+        if (kAllowed.find(c) == std::string_view::npos) return false;
+    }
+    return std::count(text.begin(), text.end(), '#') <= 1;
+}
+
+}  // namespace
+
+std::optional<URL> URL::URLWithString(const std::string& text) {
+    if (text.empty() || !hasOnlyAddressCharacters(text)) return std::nullopt;
+    const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(text), QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty()) return std::nullopt;
+    const QString scheme = url.scheme();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return std::nullopt;
+    return URL(text);
+}
+
+}  // namespace platform

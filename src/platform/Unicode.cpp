@@ -1,0 +1,116 @@
+#include "platform/Unicode.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+namespace platform {
+
+namespace {
+QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string fromQ(const QString& s) {
+    const QByteArray b = s.toUtf8();
+    return {b.constData(), static_cast<size_t>(b.size())};
+}
+}  // namespace
+
+std::string lowercaseString(std::string_view text) { return fromQ(toQ(text).toLower()); }
+
+bool isValidUTF8(std::string_view bytes) {
+    size_t i = 0;
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len = 0;
+        unsigned int cp = 0;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+std::u16string canonicalSortKey(std::string_view text) {
+    const QString d = toQ(text).normalized(QString::NormalizationForm_D);
+    return {reinterpret_cast<const char16_t*>(d.utf16()), static_cast<size_t>(d.size())};
+}
+
+int compareText(std::string_view a, std::string_view b) {
+    const auto ka = canonicalSortKey(a);
+    const auto kb = canonicalSortKey(b);
+    return ka.compare(kb) < 0 ? -1 : (ka == kb ? 0 : 1);
+}
+
+bool hasCanonicalPrefix(std::string_view text, std::string_view prefix) {
+    const QString t = toQ(text).normalized(QString::NormalizationForm_D);
+    const QString p = toQ(prefix).normalized(QString::NormalizationForm_D);
+    // The platform's search finds nothing for an empty text.
+    if (p.isEmpty() || !t.startsWith(p)) return false;
+    if (t.size() == p.size()) return true;
+    // The match must not split a composed character: the next character may not be a
+    // combining mark that belongs to the last matched letter.
+    return QChar::combiningClass(t.at(p.size()).unicode()) == 0 &&
+           t.at(p.size()).category() != QChar::Mark_NonSpacing &&
+           t.at(p.size()).category() != QChar::Mark_Enclosing &&
+           t.at(p.size()).category() != QChar::Mark_SpacingCombining;
+}
+
+std::optional<std::string> stringByAddingPercentEscapes(std::string_view text,
+                                                        StringEncoding encoding) {
+    if (!isValidUTF8(text)) return std::nullopt;
+    static constexpr std::string_view kAllowed = "!#$%&'()*+,-./:;=?@[]_~";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    auto legal = [](char32_t c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               (c < 0x80 && kAllowed.find(static_cast<char>(c)) != std::string_view::npos);
+    };
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    auto escapeByte = [&out](unsigned char b) {
+        out += '%';
+        out += kHex[b >> 4];
+        out += kHex[b & 0x0F];
+    };
+    const QString q = toQ(text);
+    const auto ucs4 = q.toUcs4();
+    for (const char32_t c : ucs4) {
+        if (legal(c)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (encoding == StringEncoding::ISOLatin1) {
+            if (c > 0xFF) return std::nullopt;
+            escapeByte(static_cast<unsigned char>(c));
+        } else {
+            const QByteArray bytes = QString::fromUcs4(&c, 1).toUtf8();
+            for (const char b : bytes) escapeByte(static_cast<unsigned char>(b));
+        }
+    }
+    return out;
+}
+
+}  // namespace platform

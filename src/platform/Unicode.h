@@ -1,0 +1,39 @@
+// The Unicode operations of the platform's text class: case mapping, canonical ordering and
+// prefix search, and percent-escaping of web addresses in ISO-8859-1 or UTF-8.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Unicode lower-case mapping without locale.
+std::string lowercaseString(std::string_view text);
+
+// True when the bytes are well-formed UTF-8.
+bool isValidUTF8(std::string_view bytes);
+
+// Key for the platform's plain text comparison: canonical decomposition, then UTF-16 code
+// units. Comparing two keys with < orders texts as the default comparison did (not
+// localised, case-sensitive, canonically equivalent texts equal).
+std::u16string canonicalSortKey(std::string_view text);
+
+// Three-way plain text comparison (<0, 0, >0) by canonicalSortKey.
+int compareText(std::string_view a, std::string_view b);
+
+// True when the platform's default string search finds `prefix` at position 0 of `text`:
+// canonically equivalent forms are equal, and a match may not end inside a composed
+// character (a base letter whose combining mark follows is not matched by the letter).
+bool hasCanonicalPrefix(std::string_view text, std::string_view prefix);
+
+enum class StringEncoding { ISOLatin1, UTF8 };
+
+// Percent-escapes the characters that may not stand in a web address, as the platform's
+// address escaping did: letters, digits and !#$%&'()*+,-./:;=?@[]_~ stay; every other
+// character becomes "%XX" of each of its bytes in the encoding. Absent when a character
+// cannot be written in the encoding (a letter outside ISO-8859-1) or the text is not UTF-8.
+std::optional<std::string> stringByAddingPercentEscapes(std::string_view text,
+                                                        StringEncoding encoding);
+
+}  // namespace platform

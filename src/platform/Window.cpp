@@ -1,0 +1,28 @@
+#include "platform/Window.h"
+
+namespace platform {
+
+namespace {
+std::weak_ptr<View> keyWindowRef;
+}
+
+Window::Window(Rect frame) : View(frame) {}
+
+void Window::makeKeyAndVisible() {
+    if (auto k = keyWindowRef.lock(); k && k.get() != this) {
+        if (auto* w = dynamic_cast<Window*>(k.get())) w->key_ = false;
+    }
+    key_ = true;
+    visible_ = true;
+    keyWindowRef = std::static_pointer_cast<View>(shared_from_this());
+    setNeedsDisplay();
+}
+
+Window* Window::keyWindow() { return dynamic_cast<Window*>(keyWindowRef.lock().get()); }
+
+void Window::setFirstResponder(const std::shared_ptr<View>& view) {
+    firstResponder_ = view;
+    setNeedsDisplay();
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// One tile of the forecast grid: the period's name, time span, description, wind arrow,
+// weather symbol and temperature, built from a forecast period.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "forecast/WeatherTile.h"
+#include "platform/ImageView.h"
+
+namespace GridTile {
+
+// The period names of a tile, by the whole number of the period text; absent outside 0–3.
+platform::Text periodName(const platform::Text& period);
+// "06:00 - 12:00" of a period; empty when either time lacks its hours and minutes.
+std::string timeSpan(const WeatherTile& w);
+// "0.2 - 1.4 mm precipitation" when a range is given, else "0.0 mm precipitation".
+std::string precipitationText(const WeatherTile& w);
+// "Partly cloudy. Light breeze, 3.2 m/s from Southwest. 0 mm precipitation".
+std::string descriptionText(const WeatherTile& w);
+
+// Fills a tile image view with the period's children, in their stacking order.
+void fill(platform::ImageView& tile, const WeatherTile& w);
+
+}  // namespace GridTile

@@ -1,0 +1,32 @@
+#include "screen/Settings.h"
+
+#include "BuildSettings.h"
+#include "platform/Application.h"
+#include "screen/tovoAppDelegate.h"
+#include "screen/tovoViewController.h"
+
+namespace settings {
+
+void registerBuildSettings() {
+    namespace b = tovo::buildsettings;
+    auto& app = platform::Application::sharedApplication();
+    app.registerDefaultSetting(kForecastSite, b::kForecastSite);
+    app.registerDefaultSetting(kForecastSiteName, b::kForecastSiteName);
+    app.registerDefaultSetting(kForecastOperators, b::kForecastOperators);
+    app.registerDefaultSetting(kForecastApiHost, b::kForecastApiHost);
+    app.registerDefaultSetting(kGeocodingService, b::kGeocodingService);
+    app.registerDefaultSetting(kMakerSite, b::kMakerSite);
+    app.registerDefaultSetting(kAdAppId, b::kAdAppId);
+    app.registerDefaultSetting(kAdPublisherId, b::kAdPublisherId);
+    app.registerDefaultSetting(kAdTestDevice, b::kAdTestDevice);
+}
+
+std::string value(const char* key) { return platform::Application::sharedApplication().setting(key); }
+
+}  // namespace settings
+
+void registerTovoClasses() {
+    auto& registry = platform::ClassRegistry::shared();
+    registry.registerClass("tovoAppDelegate", [] { return std::make_shared<tovoAppDelegate>(); });
+    registry.registerClass("tovoViewController", [] { return std::make_shared<tovoViewController>(); });
+}

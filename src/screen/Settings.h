@@ -1,0 +1,25 @@
+// The settings of the build by name: compiled-in addresses and identifiers, registered with
+// the application object at start so that tests can override them.
+#pragma once
+
+#include <string>
+
+namespace settings {
+inline constexpr const char* kForecastSite = "forecastSite";
+inline constexpr const char* kForecastSiteName = "forecastSiteName";
+inline constexpr const char* kForecastOperators = "forecastOperators";
+inline constexpr const char* kForecastApiHost = "forecastApiHost";
+inline constexpr const char* kGeocodingService = "geocodingService";
+inline constexpr const char* kMakerSite = "makerSite";
+inline constexpr const char* kAdAppId = "adAppId";
+inline constexpr const char* kAdPublisherId = "adPublisherId";
+inline constexpr const char* kAdTestDevice = "adTestDevice";
+
+// Registers the compiled-in values as the application object's defaults.
+void registerBuildSettings();
+// The value in force (a test's override, else the build's).
+std::string value(const char* key);
+}  // namespace settings
+
+// Makes the classes the main interface file names known to the platform.
+void registerTovoClasses();

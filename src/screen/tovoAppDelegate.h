@@ -1,0 +1,116 @@
+// The application delegate: the one owner of the running system's state (every view of the
+// screen, the current place, the period list, the place lists, saved places, request state).
+// Its operations are defined in the folder of the subsystem that owns each concern.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "forecast/WeatherTile.h"
+#include "forecast/XMLController.h"
+#include "places/Favorite.h"
+#include "places/aRecentObject.h"
+#include "platform/ActivityIndicatorView.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/MutableData.h"
+#include "platform/Object.h"
+#include "platform/ScrollView.h"
+#include "platform/Text.h"
+#include "platform/URLConnection.h"
+#include "platform/View.h"
+#include "platform/Window.h"
+#include "screen/tovoViewController.h"
+
+class tovoAppDelegate : public platform::ApplicationDelegate, public platform::URLConnectionDelegate {
+public:
+    tovoAppDelegate() = default;
+    ~tovoAppDelegate() override;
+
+    // Application life cycle.
+    bool applicationDidFinishLaunchingWithOptions(platform::Application& app) override;
+    void applicationWillResignActive(platform::Application& app) override;
+    void applicationDidBecomeActive(platform::Application& app) override;
+    void applicationDidReceiveMemoryWarning(platform::Application& app) override;
+    void applicationWillTerminate(platform::Application& app) override;
+
+    // Outlets of the main interface file.
+    void setWindow(std::shared_ptr<platform::Window> w) override { window = std::move(w); }
+    void setViewController(std::shared_ptr<platform::ViewController> c) override;
+
+    // Accessors the readers call.
+    std::vector<WeatherTilePtr>& tilesArray() { return tilesArray_; }
+    void setCurrentSunrise(platform::Text t) { currentSunrise = std::move(t); }
+    void setCurrentSunset(platform::Text t) { currentSunset = std::move(t); }
+
+    // Forecast request and completion.
+    void getForecast();
+    void getTheForecast();
+    void connectionDidReceiveResponse(platform::URLConnection& c, const platform::URLResponse& r) override;
+    void connectionDidReceiveData(platform::URLConnection& c, std::string_view data) override;
+    void connectionDidFailWithError(platform::URLConnection& c, const platform::Error& e) override;
+    void connectionDidFinishLoading(platform::URLConnection& c) override;
+    // Starts the request of the address (absent: one that cannot be requested) in a mode.
+    void startRequest(const platform::Text& address, const std::string& mode);
+
+    // Meteogram view.
+    void gotoGridView();
+
+    // Forecast grid.
+    void buildGrid();
+    void buildDayStrip();
+    // Virtual so that a test can watch when a reader asks for the fill.
+    virtual void populateGrid();
+    void showGrid();
+
+    // The views of the screen.
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<tovoViewController> viewController;
+    platform::ViewPtr gridView;
+    std::shared_ptr<platform::ScrollView> gridScroll;
+    std::shared_ptr<platform::Label> gridTitleLabel;
+    std::shared_ptr<platform::Label> d1Label, d2Label, d3Label, d4Label, d5Label, d6Label, d7Label;
+    std::shared_ptr<platform::ImageView> favorite;
+    std::shared_ptr<platform::ImageView> box;
+    std::shared_ptr<platform::ImageView> abox;
+    std::shared_ptr<platform::Label> warmestTempTextfield, wettestTextfield, coldestTempTextfield;
+    std::shared_ptr<platform::Label> warmestNameTextfield, wettestNameTextfield, coldestNameTextfield;
+    platform::ViewPtr meteoView;
+    std::shared_ptr<platform::ImageView> mi;
+    platform::ViewPtr bannerView_;
+
+    // The current place.
+    platform::Text currentPlace;
+    platform::Text currentCounty;
+    platform::Text currentCountry;
+    platform::Text currentCommune;
+    platform::Text currentXMLString;
+    platform::Text currentSunrise;
+    platform::Text currentSunset;
+
+    // Lists.
+    std::vector<FavoritePtr> favArray;
+    std::vector<aRecentObjectPtr> recentArray;
+    platform::ObjectList allPlacesArray;
+    platform::ObjectList searchArray;
+
+    // Request state shared by the forecast request and the geocoding lookup.
+    platform::Text jsonMode;
+    std::shared_ptr<platform::MutableData> responseData;
+    std::shared_ptr<XMLController> xmlcont;
+
+private:
+    void createLoadingBox(bool hasStartPlace);
+    bool pickStartPlace();
+    std::shared_ptr<platform::Label> dayLabel(int column) const;
+
+    bool isCurrentConnection(const platform::URLConnection& c) const;
+
+    std::vector<WeatherTilePtr> tilesArray_;
+    // The mode the current request was started with: its answer is read in that mode.
+    std::string currentConnectionMode_;
+    // The connection whose answer the buffer serves: the one started last.
+    std::weak_ptr<platform::URLConnection> currentConnection_;
+};

@@ -1,0 +1,369 @@
+// Asynchronous connections over real loopback sockets, and the values they carry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/LoopbackServer.h"
+#include "platform/MutableData.h"
+#include "platform/RunLoop.h"
+#include "platform/URL.h"
+#include "platform/URLConnection.h"
+
+using platform::Error;
+using platform::MutableData;
+using platform::RunLoop;
+using platform::URL;
+using platform::URLConnection;
+using platform::URLRequest;
+using platform::URLResponse;
+using tovo_test::Exchange;
+using tovo_test::httpResponse;
+using tovo_test::LoopbackServer;
+
+namespace {
+
+// Writes every callback as one event: "response 200", "data", "fail -1004", "finish".
+class Recorder : public platform::URLConnectionDelegate {
+  public:
+    void connectionDidReceiveResponse(URLConnection& /*c*/, const URLResponse& r) override {
+        events.push_back("response " + std::to_string(r.statusCode));
+        response = r;
+    }
+    void connectionDidReceiveData(URLConnection& /*c*/, std::string_view data) override {
+        if (events.empty() || events.back() != "data") events.emplace_back("data");
+        ++chunks;
+        body->appendData(data);
+    }
+    void connectionDidFailWithError(URLConnection& /*c*/, const Error& e) override {
+        events.push_back("fail " + std::to_string(e.code));
+        error = e;
+    }
+    void connectionDidFinishLoading(URLConnection& /*c*/) override {
+        events.emplace_back("finish");
+    }
+
+    bool over() const {
+        return !events.empty() &&
+               (events.back() == "finish" || events.back().rfind("fail", 0) == 0);
+    }
+
+    std::vector<std::string> events;
+    std::optional<URLResponse> response;
+    std::optional<Error> error;
+    std::shared_ptr<MutableData> body = MutableData::data();
+    int chunks = 0;
+};
+
+URLRequest requestFor(const std::string& address, double timeout = 10.0) {
+    const std::optional<URL> url = URL::URLWithString(address);
+    EXPECT_TRUE(url.has_value()) << address;
+    URLRequest request = URLRequest::requestWithURL(url.value_or(URL()));
+    request.timeoutInterval = timeout;
+    return request;
+}
+
+bool pumpUntilOver(const Recorder& r) {
+    return RunLoop::main().runUntil([&] { return r.over(); }, 20.0);
+}
+
+std::string bigBody() {
+    std::string body;
+    for (int i = 0; body.size() < 3'000'000; ++i) body += std::to_string(i) + ",";
+    return body;
+}
+
+}  // namespace
+
+TEST(URLTest, AcceptsOnlyAbsoluteStrictWebAddresses) {
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"http://example.org/a?b=c&d=%C3%B8#top", true},
+        {"https://127.0.0.1:8080/x%20y", true},
+        {"HTTP://Example.org/", true},
+        {"ftp://example.org/file", false},
+        {"/relative/path", false},
+        {"http:///no-host", false},
+        {"http://example.org/a b", false},
+        {"http://example.org/\xC3\xB8", false},
+        {"http://example.org/%zz", false},
+        {"http://example.org/{x}", false},
+        {"http://example.org:99999/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        const std::optional<URL> url = URL::URLWithString(c.text);
+        EXPECT_EQ(url.has_value(), c.valid) << c.text;
+        if (url) {
+            EXPECT_EQ(url->absoluteString(), c.text);
+        }
+    }
+}
+
+TEST(URLTest, ErrorDescriptionNamesDomainCodeAndText) {
+    const Error e{-1004, platform::URLErrorDomain, "Could not connect to the server."};
+    EXPECT_EQ(e.description(),
+              "Error Domain=URLErrorDomain Code=-1004 \"Could not connect to the server.\"");
+    EXPECT_EQ(URLRequest::requestWithURL(URL()).timeoutInterval, 60.0);
+}
+
+TEST(MutableDataTest, GrowsTruncatesAndAppends) {
+    auto data = MutableData::data();
+    data->appendData("abc");
+    data->appendData(std::string_view("\0d", 2));
+    EXPECT_EQ(data->bytes(), std::string("abc\0d", 5));
+    data->setLength(2);
+    EXPECT_EQ(data->bytes(), "ab");
+    data->setLength(4);
+    EXPECT_EQ(data->length(), 4u);
+    EXPECT_EQ(data->bytes(), std::string("ab\0\0", 4));
+}
+
+TEST(URLConnectionTest, DeliversResponseThenBodyThenFinish) {
+    const std::string big = bigBody();
+    LoopbackServer server([&](const Exchange& x) {
+        if (x.target() == "/big") {
+            x.send(httpResponse(200, "OK", "text/plain", big));
+        } else if (x.target() == "/error") {
+            x.send(httpResponse(500, "Internal Server Error", "text/html; charset=utf-8",
+                                "<html>broken</html>"));
+        } else {
+            x.send(httpResponse(200, "OK", "application/xml; charset=utf-8", "<weatherdata/>"));
+        }
+    });
+    const struct {
+        const char* path;
+        int status;
+        std::string body;
+        const char* mime;
+    } cases[] = {
+        {"/small", 200, "<weatherdata/>", "application/xml"},
+        {"/big", 200, big, "text/plain"},
+        {"/error", 500, "<html>broken</html>", "text/html"},
+    };
+    for (const auto& c : cases) {
+        Recorder r;
+        auto connection = URLConnection::connectionWithRequest(requestFor(server.url(c.path)), &r);
+        ASSERT_TRUE(pumpUntilOver(r)) << c.path;
+        EXPECT_EQ(r.events, (std::vector<std::string>{"response " + std::to_string(c.status),
+                                                      "data", "finish"}))
+            << c.path;
+        EXPECT_TRUE(r.body->bytes() == c.body) << c.path << " got " << r.body->length() << " bytes";
+        ASSERT_TRUE(r.response.has_value());
+        EXPECT_EQ(r.response->mimeType, c.mime);
+        EXPECT_EQ(r.response->expectedContentLength, static_cast<long long>(c.body.size()));
+        EXPECT_EQ(r.response->url, server.url(c.path));
+        EXPECT_EQ(connection->request().url.absoluteString(), server.url(c.path));
+    }
+    EXPECT_EQ(URLConnection::inFlight(), 0u);
+}
+
+TEST(URLConnectionTest, LargeBodyArrivesInSeveralChunks) {
+    const std::string big = bigBody();
+    LoopbackServer server([&](const Exchange& x) {
+        const std::string all = httpResponse(200, "OK", "text/plain", big);
+        // Trickled, so the client cannot have it all in one read.
+        for (size_t at = 0; at < all.size(); at += 256 * 1024) {
+            x.send(std::string_view(all).substr(at, 256 * 1024));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    Recorder r;
+    auto connection = URLConnection::connectionWithRequest(requestFor(server.url("/big")), &r);
+    ASSERT_TRUE(pumpUntilOver(r));
+    EXPECT_GT(r.chunks, 1);
+    EXPECT_TRUE(r.body->bytes() == big);
+    EXPECT_EQ(r.events.back(), "finish");
+}
+
+TEST(URLConnectionTest, TransportFailuresEndWithOneFailureAndNoFinish) {
+    LoopbackServer server([](const Exchange& x) {
+        if (x.target() == "/cut") {
+            // Announces a thousand bytes, sends ten, hangs up.
+            x.send(
+                "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
+                "1000\r\n\r\n0123456789");
+        } else if (x.target() == "/silent") {
+            x.waitFor([] { return false; });
+        }
+    });
+    const struct {
+        std::string address;
+        double timeout;
+        int code;
+    } cases[] = {
+        {"http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/", 10.0,
+         platform::URLErrorCode::CannotConnectToHost},
+        {server.url("/cut"), 10.0, platform::URLErrorCode::NetworkConnectionLost},
+        {server.url("/silent"), 0.5, platform::URLErrorCode::TimedOut},
+        {"http://no-such-host.invalid/", 10.0, platform::URLErrorCode::CannotFindHost},
+    };
+    for (const auto& c : cases) {
+        Recorder r;
+        auto connection =
+            URLConnection::connectionWithRequest(requestFor(c.address, c.timeout), &r);
+        ASSERT_TRUE(pumpUntilOver(r)) << c.address;
+        // Later callbacks would land here if a failure were not the end.
+        RunLoop::main().runUntil([] { return false; }, 0.1);
+        ASSERT_FALSE(r.events.empty());
+        EXPECT_EQ(r.events.back(), "fail " + std::to_string(c.code)) << c.address;
+        EXPECT_EQ(std::count(r.events.begin(), r.events.end(), "finish"), 0) << c.address;
+        EXPECT_EQ(std::count_if(r.events.begin(), r.events.end(),
+                                [](const std::string& e) { return e.rfind("fail", 0) == 0; }),
+                  1);
+        ASSERT_TRUE(r.error.has_value());
+        EXPECT_EQ(r.error->domain, platform::URLErrorDomain);
+        EXPECT_FALSE(r.error->localizedDescription.empty());
+    }
+    EXPECT_EQ(URLConnection::inFlight(), 0u);
+}
+
+TEST(URLConnectionTest, SendsOnlyThePlatformsHeadersAndTheRawPath) {
+    LoopbackServer server([](const Exchange& x) {
+        x.send(httpResponse(200, "OK", "text/plain", "ok", "Set-Cookie: session=1; Path=/\r\n"));
+    });
+    const std::string path = "/place/Troms%F8/K%C3%B8benhavn%20X/forecast.xml?q=a%2Fb";
+    for (int round = 0; round < 2; ++round) {  // the second would carry a stored cookie
+        Recorder r;
+        auto connection = URLConnection::connectionWithRequest(requestFor(server.url(path)), &r);
+        ASSERT_TRUE(pumpUntilOver(r));
+    }
+    const std::vector<std::string> heads = server.heads();
+    ASSERT_EQ(heads.size(), 2u);
+    for (const std::string& head : heads) {
+        EXPECT_EQ(head.rfind("GET " + path + " HTTP/1.1\r\n", 0), 0u) << head;
+        EXPECT_NE(head.find("\r\nUser-Agent: tovo/1.0 (Qt)\r\n"), std::string::npos) << head;
+        EXPECT_EQ(head.find("Cookie:"), std::string::npos) << head;
+        EXPECT_EQ(head.find("Authorization:"), std::string::npos) << head;
+    }
+}
+
+TEST(URLConnectionTest, FollowsWebRedirectsOnly) {
+    LoopbackServer target(
+        [](const Exchange& x) { x.send(httpResponse(200, "OK", "text/plain", "moved here")); });
+    LoopbackServer server([&](const Exchange& x) {
+        if (x.target() == "/elsewhere") {
+            x.send(httpResponse(302, "Found", "text/html", "<a>gone</a>",
+                                "Location: " + target.url("/new") + "\r\n"));
+        } else {
+            x.send(
+                httpResponse(302, "Found", "text/html", "", "Location: ftp://127.0.0.1/file\r\n"));
+        }
+    });
+    Recorder followed;
+    auto a = URLConnection::connectionWithRequest(requestFor(server.url("/elsewhere")), &followed);
+    ASSERT_TRUE(pumpUntilOver(followed));
+    EXPECT_EQ(followed.events, (std::vector<std::string>{"response 200", "data", "finish"}));
+    EXPECT_EQ(followed.body->bytes(), "moved here");
+    ASSERT_TRUE(followed.response.has_value());
+    EXPECT_EQ(followed.response->url, target.url("/new"));
+
+    Recorder refused;
+    auto b = URLConnection::connectionWithRequest(requestFor(server.url("/ftp")), &refused);
+    ASSERT_TRUE(pumpUntilOver(refused));
+    EXPECT_EQ(refused.events.back(),
+              "fail " + std::to_string(platform::URLErrorCode::UnsupportedURL));
+}
+
+TEST(URLConnectionTest, ConnectionsInFlightReportToTheirOwnDelegates) {
+    bool open = false;
+    LoopbackServer server([&](const Exchange& x) {
+        // Both requests are held until both have arrived, so they overlap.
+        x.waitFor([&] { return open; });
+        x.send(httpResponse(200, "OK", "text/plain", "body of " + x.target()));
+    });
+    Recorder first;
+    Recorder second;
+    auto a = URLConnection::connectionWithRequest(requestFor(server.url("/one")), &first);
+    auto b = URLConnection::connectionWithRequest(requestFor(server.url("/two")), &second);
+    EXPECT_EQ(URLConnection::inFlight(), 2u);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.heads().size() == 2; }, 10.0));
+    {
+        std::lock_guard<std::mutex> lock(server.mutex());
+        open = true;
+    }
+    server.notify();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return first.over() && second.over(); }, 20.0));
+    EXPECT_EQ(first.body->bytes(), "body of /one");
+    EXPECT_EQ(second.body->bytes(), "body of /two");
+    EXPECT_EQ(first.events.back(), "finish");
+    EXPECT_EQ(second.events.back(), "finish");
+    EXPECT_EQ(URLConnection::inFlight(), 0u);
+}
+
+namespace {
+
+// Cancels its connection on the response and starts a follow-up connection from the callback.
+class CancelOnResponse : public Recorder {
+  public:
+    explicit CancelOnResponse(URLRequest next) : next_(std::move(next)) {}
+    void connectionDidReceiveResponse(URLConnection& c, const URLResponse& r) override {
+        Recorder::connectionDidReceiveResponse(c, r);
+        c.cancel();
+        followUp = URLConnection::connectionWithRequest(next_, &followUpRecorder);
+    }
+    Recorder followUpRecorder;
+    std::shared_ptr<URLConnection> followUp;
+
+  private:
+    URLRequest next_;
+};
+
+}  // namespace
+
+TEST(URLConnectionTest, CancelFromACallbackStopsAllFurtherCallbacks) {
+    bool release = false;
+    LoopbackServer server([&](const Exchange& x) {
+        if (x.target() == "/held") {
+            x.send("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\n");
+            x.waitFor([&] { return release; });
+            x.send("body");
+        } else {
+            x.send(httpResponse(200, "OK", "text/plain", "next"));
+        }
+    });
+    CancelOnResponse r(requestFor(server.url("/next")));
+    URLConnection::connectionWithRequest(requestFor(server.url("/held")),
+                                         &r);  // kept by the platform
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return r.followUpRecorder.over(); }, 20.0));
+    {
+        std::lock_guard<std::mutex> lock(server.mutex());
+        release = true;
+    }
+    server.notify();
+    // The held body has been sent; give it every chance to be (wrongly) delivered.
+    RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"response 200"}));
+    EXPECT_EQ(r.followUpRecorder.body->bytes(), "next");
+    EXPECT_EQ(URLConnection::inFlight(), 0u);
+}
+
+TEST(URLConnectionTest, CancelledOrDestroyedDelegatesAreNotCalled) {
+    LoopbackServer server(
+        [](const Exchange& x) { x.send(httpResponse(200, "OK", "text/plain", "x")); });
+    Recorder cancelledDelegate;
+    auto cancelled =
+        URLConnection::connectionWithRequest(requestFor(server.url("/a")), &cancelledDelegate);
+    cancelled->cancel();
+    EXPECT_EQ(URLConnection::inFlight(), 0u);
+
+    // A new delegate in the old one's storage would receive calls meant for the old one.
+    std::optional<Recorder> slot(std::in_place);
+    URLConnection::connectionWithRequest(requestFor(server.url("/b")), &*slot);
+    slot.reset();
+    slot.emplace();
+    Recorder witness;
+    auto later = URLConnection::connectionWithRequest(requestFor(server.url("/c")), &witness);
+    ASSERT_TRUE(pumpUntilOver(witness));
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return URLConnection::inFlight() == 0; }, 20.0));
+    EXPECT_TRUE(cancelledDelegate.events.empty());
+    EXPECT_TRUE(slot->events.empty());
+}

@@ -1,0 +1,124 @@
+// Forecast paths naming places, the place lists, and the made-up positions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "standin/PlaceDirectory.h"
+#include "standin/PlaceRequest.h"
+
+namespace standin {
+namespace {
+
+TEST(PlacePaths, ReadThreeAndFourNamesAndDecodeThem)
+{
+    const auto norway =
+        parsePlacePath("/place/Norway/Troms/Troms%F8/Troms%C3%B8_by/forecast.xml", "forecast.xml");
+    ASSERT_TRUE(norway.has_value());
+    EXPECT_TRUE(norway->inNorway());
+    EXPECT_EQ(norway->countryName(), "Norway");
+    EXPECT_EQ(norway->regionName(), "Troms");
+    EXPECT_EQ(norway->placeName(), "Troms\xC3\xB8 by");
+
+    const auto abroad =
+        parsePlacePath("/place/United_Kingdom/England/London/forecast.xml", "forecast.xml");
+    ASSERT_TRUE(abroad.has_value());
+    EXPECT_FALSE(abroad->inNorway());
+    EXPECT_EQ(abroad->countryName(), "United Kingdom");
+    EXPECT_EQ(abroad->placeName(), "London");
+
+    // The same place however it was escaped.
+    EXPECT_EQ(parsePlacePath("/place/A/B/Troms%F8/forecast.xml", "forecast.xml")->key(),
+              parsePlacePath("/place/A/B/Troms%C3%B8/forecast.xml", "forecast.xml")->key());
+}
+
+TEST(PlacePaths, RejectOtherShapes)
+{
+    for (const char* path :
+         {"/place/A/B/forecast.xml", "/place/A/B/C/D/E/forecast.xml", "/place/A/B/C/other.xml",
+          "/place/A//C/forecast.xml", "/place/A/B/C/forecast.xml/", "/places/A/B/C/forecast.xml",
+          "/place/A/B/C/D/forecast.xml.bak", "/"}) {
+        EXPECT_FALSE(parsePlacePath(path, "forecast.xml").has_value()) << path;
+    }
+}
+
+PlaceRequest place(std::vector<std::string> names)
+{
+    PlaceRequest request;
+    request.names = std::move(names);
+    return request;
+}
+
+TEST(PlaceLists, FindRecordsWhoseLineBreaksBelongToTheFirstField)
+{
+    // Two records of 14 fields; the second's first field starts with the line break.
+    std::string norwegian;
+    const auto record = [&](const std::string& first, const std::string& name,
+                            const std::string& latitude, const std::string& longitude) {
+        const std::vector<std::string> fields = {first, name, "c", "d", "e", "f", "g",
+                                                 "h",   latitude, longitude, "k", "l", "m", "n"};
+        for (const std::string& field : fields) norwegian += field + '\t';
+    };
+    record("1", "Bergen", "60.39", "5.32");
+    record("\n2", "Troms\xF8", "69,65", "18,96");  // ISO-8859-1 name, decimal commas
+
+    std::string world;
+    for (int i = 1; i <= 17; ++i) {
+        world += (i == 4 ? std::string("Lima") : i == 12 ? "-12.05" : i == 13 ? "-77.04" : "x");
+        world += '\t';
+    }
+
+    PlaceDirectory directory;
+    directory.addList(norwegian, kNorwegianLayout, true);
+    directory.addList(world, kWorldLayout, false);
+    EXPECT_EQ(directory.size(), 3U);
+
+    const auto bergen = directory.find(place({"Norway", "Vestland", "Bergen", "Bergen"}));
+    ASSERT_TRUE(bergen.has_value());
+    EXPECT_DOUBLE_EQ(bergen->latitude, 60.39);
+    EXPECT_DOUBLE_EQ(bergen->longitude, 5.32);
+    const auto tromso = directory.find(place({"Norway", "Troms", "Troms", "Troms\xC3\xB8"}));
+    ASSERT_TRUE(tromso.has_value());
+    EXPECT_DOUBLE_EQ(tromso->latitude, 69.65);
+    const auto lima = directory.find(place({"Peru", "Lima", "Lima"}));
+    ASSERT_TRUE(lima.has_value());
+    EXPECT_DOUBLE_EQ(lima->latitude, -12.05);
+    // Norway and abroad are looked up in their own lists.
+    EXPECT_FALSE(directory.find(place({"Norway", "X", "Y", "Lima"})).has_value());
+    EXPECT_FALSE(directory.find(place({"Norway", "X", "Y", "Oslo"})).has_value());
+}
+
+TEST(PlaceLists, MissingListsLeaveOnlyMadeUpPositions)
+{
+    const PlaceDirectory directory = PlaceDirectory::load("/nonexistent/places");
+    EXPECT_EQ(directory.size(), 0U);
+    PlaceRequest bergen = place({"Norway", "Vestland", "Bergen", "Bergen"});
+    EXPECT_FALSE(directory.find(bergen).has_value());
+    bergen.knownPosition = Coordinates{60.39, 5.32};
+    EXPECT_DOUBLE_EQ(positionOf(bergen).latitude, 60.39);
+}
+
+TEST(MadeUpPositions, StayInNorwayOrTheBandAbroadAndDependOnTheName)
+{
+    double lowest = 90.0;
+    double highest = -90.0;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "Place " + std::to_string(i);
+        const Coordinates norwegian = madeUpPosition(place({"Norway", "C", "M", name}));
+        EXPECT_GE(norwegian.latitude, 58.0);
+        EXPECT_LE(norwegian.latitude, 71.0);
+        const Coordinates foreign = madeUpPosition(place({"Land", "R", name}));
+        EXPECT_GE(foreign.latitude, -45.0);
+        EXPECT_LE(foreign.latitude, 65.0);
+        lowest = std::min(lowest, foreign.latitude);
+        highest = std::max(highest, foreign.latitude);
+    }
+    // Spread over the band, not one latitude for all.
+    EXPECT_LT(lowest, 0.0);
+    EXPECT_GT(highest, 40.0);
+    const auto a = madeUpPosition(place({"Land", "R", "A"}));
+    EXPECT_EQ(a.latitude, madeUpPosition(place({"Land", "R", "A"})).latitude);
+    EXPECT_NE(a.latitude, madeUpPosition(place({"Land", "R", "B"})).latitude);
+}
+
+}  // namespace
+}  // namespace standin

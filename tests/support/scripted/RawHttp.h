@@ -1,0 +1,29 @@
+// A bare HTTP client for tests that must control or see every byte on the wire:
+// sends the bytes given and returns everything the server sent back until it closed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "scripted/RecordedRequest.h"
+
+namespace tovo::test {
+
+struct RawResponse {
+    int status = 0;
+    HeaderList headers;
+    std::string body;
+
+    std::optional<std::string> header(std::string_view name) const
+    {
+        return findHeader(headers, name);
+    }
+};
+
+// Throws std::system_error when it cannot connect.
+std::string rawExchange(int port, std::string_view request);
+// Status line, headers and the bytes after the blank line; nothing when it is no HTTP answer.
+std::optional<RawResponse> parseRawResponse(std::string_view bytes);
+
+}  // namespace tovo::test

@@ -1,0 +1,41 @@
+// What the scripted server does with a request for one path: answer exact bytes, answer slowly,
+// drop the connection, or hang until stopped. Built with the named constructors below.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tovo::test {
+
+struct Script {
+    enum class Kind { Respond, Slow, Drop, DropInHeaders, Hang };
+
+    Kind kind = Kind::Respond;
+    int status = 200;
+    // No Content-Type header when empty.
+    std::string contentType;
+    // The body, sent piece by piece with `delay` between pieces for Slow, at once otherwise.
+    std::vector<std::string> chunks;
+    std::chrono::milliseconds delay{0};
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    // Exactly these body bytes, with Content-Length and Connection: close.
+    static Script respond(int status, std::string contentType, std::string body);
+    // Headers at once, then the chunks with `delay` before each chunk after the first.
+    static Script slow(int status, std::string contentType, std::vector<std::string> chunks,
+                       std::chrono::milliseconds delay);
+    // Reads the request and closes without sending a byte.
+    static Script drop();
+    // Sends the status line and half a header, then closes.
+    static Script dropInHeaders();
+    // Reads the request and sends nothing until the server stops.
+    static Script hang();
+
+    Script& withHeader(std::string name, std::string value);
+    // The bytes before the body.
+    std::string head() const;
+};
+
+}  // namespace tovo::test

@@ -1,0 +1,190 @@
+// The scripted server: every kind of script, the recording of requests as sent, and stop().
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "scripted/RawHttp.h"
+#include "scripted/ScriptedServer.h"
+
+namespace tovo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string getRequest(const std::string& target)
+{
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
+
+struct ExactCase {
+    const char* name;
+    int status;
+    std::string contentType;
+    std::string body;
+};
+
+void PrintTo(const ExactCase& c, std::ostream* out) { *out << c.name; }
+
+class ExactBytes : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactBytes, AnswersTheScriptedStatusTypeAndBodyByteForByte)
+{
+    const ExactCase& c = GetParam();
+    ScriptedServer server;
+    server.script("/answer", Script::respond(c.status, c.contentType, c.body));
+
+    const auto response = parseRawResponse(rawExchange(server.port(), getRequest("/answer")));
+    ASSERT_TRUE(response.has_value());
+    EXPECT_EQ(response->status, c.status);
+    EXPECT_EQ(response->header("Content-Type"), c.contentType.empty()
+                                                    ? std::nullopt
+                                                    : std::optional<std::string>(c.contentType));
+    EXPECT_EQ(response->header("Content-Length"), std::to_string(c.body.size()));
+    EXPECT_EQ(response->body, c.body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ExactBytes,
+    ::testing::Values(
+        ExactCase{"ServerErrorPage", 500, "text/html",
+                  "<html><body><h1>500 Internal Server Error</h1></body></html>"},
+        ExactCase{"EmptyOk", 200, "application/xml", ""},
+        // Unclosed element and a stray ISO-8859-1 byte: must arrive unchanged.
+        ExactCase{"MalformedXml", 200, "application/xml; charset=utf-8",
+                  std::string("<?xml version=\"1.0\"?><weatherdata><location>Troms\xF8")},
+        ExactCase{"NoContentType", 503, "", "busy"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScriptedServerRecording, KeepsTheTargetHeadersAndBodyExactlyAsSent)
+{
+    ScriptedServer server;
+    const std::string target = "/place/Norway/Troms/Troms%F8/Troms%C3%B8/forecast.xml?a=%2F+b";
+    rawExchange(server.port(), "POST " + target +
+                                   " HTTP/1.1\r\nHost: 127.0.0.1\r\nx-Tovo-Test:  yes \r\n"
+                                   "Content-Length: 5\r\n\r\nhello");
+
+    const auto recorded = server.waitForRequest(target);
+    ASSERT_TRUE(recorded.has_value());
+    EXPECT_EQ(recorded->requestLine(), "POST " + target + " HTTP/1.1");
+    EXPECT_EQ(recorded->path(), "/place/Norway/Troms/Troms%F8/Troms%C3%B8/forecast.xml");
+    EXPECT_EQ(recorded->header("X-TOVO-TEST"), "yes");
+    EXPECT_EQ(recorded->header("Accept"), std::nullopt);
+    EXPECT_EQ(recorded->body, "hello");
+}
+
+TEST(ScriptedServerRecording, RecordsWhatAnHttpClientSendsInOrder)
+{
+    ScriptedServer server;
+    httplib::Client client(server.baseUrl());
+    client.set_url_encode(false);
+    ASSERT_TRUE(client.Get("/first%20one"));
+    ASSERT_TRUE(client.Get("/second", {{"User-Agent", "tovo-test"}}));
+
+    ASSERT_TRUE(server.waitForRequests(2));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2U);
+    EXPECT_EQ(requests[0].requestLine(), "GET /first%20one HTTP/1.1");
+    EXPECT_EQ(requests[1].target, "/second");
+    EXPECT_EQ(requests[1].header("user-agent"), "tovo-test");
+}
+
+TEST(ScriptedServerRecording, WaitingForARequestThatNeverComesGivesUp)
+{
+    ScriptedServer server;
+    EXPECT_FALSE(server.waitForRequest("/never", 10ms).has_value());
+    EXPECT_FALSE(server.waitForRequests(1, 10ms));
+}
+
+TEST(ScriptedServerScripts, ExactTargetBeatsPathAndSequencesRepeatTheirLast)
+{
+    ScriptedServer server;
+    server.script("/doc", Script::respond(200, "text/plain", "by path"));
+    server.script("/doc?v=2", Script::respond(200, "text/plain", "by target"));
+    server.scriptSequence("/retry", {Script::respond(500, "text/plain", "first"),
+                                     Script::respond(200, "text/plain", "then")});
+    httplib::Client client(server.baseUrl());
+
+    EXPECT_EQ(client.Get("/doc?v=2")->body, "by target");
+    EXPECT_EQ(client.Get("/doc?v=3")->body, "by path");
+    EXPECT_EQ(client.Get("/retry")->status, 500);
+    EXPECT_EQ(client.Get("/retry")->body, "then");
+    EXPECT_EQ(client.Get("/retry")->body, "then");
+    EXPECT_EQ(client.Get("/unscripted")->status, 404);
+
+    server.setFallback(Script::respond(204, "", ""));
+    EXPECT_EQ(client.Get("/unscripted")->status, 204);
+}
+
+TEST(ScriptedServerScripts, SlowAnswerArrivesInItsChunks)
+{
+    ScriptedServer server;
+    const std::vector<std::string> chunks = {"<weatherdata>", "<location/>", "</weatherdata>"};
+    server.script("/slow", Script::slow(200, "application/xml", chunks, 100ms));
+    httplib::Client client(server.baseUrl());
+
+    std::string body;
+    int pieces = 0;
+    const auto result = client.Get("/slow", [&](const char* data, std::size_t length) {
+        body.append(data, length);
+        ++pieces;
+        return true;
+    });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(body, "<weatherdata><location/></weatherdata>");
+    // Each chunk is written on its own after a pause, so none can arrive together.
+    EXPECT_GE(pieces, 3);
+}
+
+TEST(ScriptedServerScripts, DropClosesWithoutAnAnswerAfterReadingTheRequest)
+{
+    ScriptedServer server;
+    server.script("/drop", Script::drop());
+
+    EXPECT_EQ(rawExchange(server.port(), getRequest("/drop")), "");
+    httplib::Client client(server.baseUrl());
+    const auto result = client.Get("/drop");
+    EXPECT_FALSE(result);
+    ASSERT_TRUE(server.waitForRequests(2));
+    EXPECT_EQ(server.requests().back().target, "/drop");
+}
+
+TEST(ScriptedServerScripts, DropInHeadersSendsHalfAHeadThenCloses)
+{
+    ScriptedServer server;
+    server.script("/half", Script::dropInHeaders());
+
+    const std::string received = rawExchange(server.port(), getRequest("/half"));
+    EXPECT_TRUE(received.starts_with("HTTP/1.1 200 OK\r\n"));
+    EXPECT_EQ(received.find("\r\n\r\n"), std::string::npos);
+    EXPECT_FALSE(httplib::Client(server.baseUrl()).Get("/half"));
+}
+
+TEST(ScriptedServerStop, EndsHangingAnswersAndSilentClients)
+{
+    ScriptedServer server;
+    server.script("/hang", Script::hang());
+    // Connects and never sends a byte.
+    const FileDescriptor silent = connectToLoopback(server.port());
+
+    auto answer = std::async(std::launch::async, [url = server.baseUrl()] {
+        httplib::Client client(url);
+        client.set_read_timeout(std::chrono::seconds(50));
+        return client.Get("/hang").error();
+    });
+    ASSERT_TRUE(server.waitForRequest("/hang").has_value());
+
+    server.stop();
+    // Stopping closed the hanging connection: the client saw the end, not its own timeout.
+    EXPECT_NE(answer.get(), httplib::Error::Success);
+    EXPECT_THROW(connectToLoopback(server.port()), std::system_error);
+    server.stop();
+}
+
+}  // namespace
+}  // namespace tovo::test

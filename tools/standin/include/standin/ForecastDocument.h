@@ -1,0 +1,22 @@
+// The forecast document the service answers for a place: location, credit, sun, the written
+// forecast and about nine days of six-hour periods, all made up and the same all day long.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "standin/PlaceRequest.h"
+#include "standin/SymbolTable.h"
+
+namespace standin {
+
+inline constexpr int kForecastDays = 9;
+inline constexpr std::string_view kDefaultSiteUrl = "http://127.0.0.1:8642/";
+
+// `siteUrl` is where the credit link points: the running service's home page.
+std::string forecastDocument(const PlaceRequest& place, std::chrono::system_clock::time_point now,
+                             const SymbolTable& symbols,
+                             std::string_view siteUrl = kDefaultSiteUrl);
+
+}  // namespace standin

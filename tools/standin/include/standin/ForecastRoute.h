@@ -1,0 +1,31 @@
+// Forecast documents at "/place/.../forecast.xml", three names abroad and four in Norway.
+// Looks the place up in the place lists and asks the generator for the document.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "standin/PlaceDirectory.h"
+#include "standin/Route.h"
+#include "standin/SymbolTable.h"
+
+namespace standin {
+
+using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+class ForecastRoute final : public Route {
+public:
+    ForecastRoute(const SymbolTable& symbols, const PlaceDirectory& places, Clock clock,
+                  std::string siteUrl);
+
+    std::optional<Reply> answer(const RouteRequest& request) const override;
+
+private:
+    const SymbolTable& symbols_;
+    const PlaceDirectory& places_;
+    Clock clock_;
+    std::string siteUrl_;
+};
+
+}  // namespace standin

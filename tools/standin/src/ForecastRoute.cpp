@@ -1,0 +1,23 @@
+#include "standin/ForecastRoute.h"
+
+#include "standin/ForecastDocument.h"
+
+namespace standin {
+
+ForecastRoute::ForecastRoute(const SymbolTable& symbols, const PlaceDirectory& places,
+                             Clock clock, std::string siteUrl)
+    : symbols_(symbols), places_(places), clock_(std::move(clock)), siteUrl_(std::move(siteUrl))
+{
+}
+
+std::optional<Reply> ForecastRoute::answer(const RouteRequest& request) const
+{
+    if (request.method != "GET") return std::nullopt;
+    auto place = parsePlacePath(request.rawPath, "forecast.xml");
+    if (!place) return std::nullopt;
+    place->knownPosition = places_.find(*place);
+    return Reply{200, "application/xml; charset=utf-8",
+                 forecastDocument(*place, clock_(), symbols_, siteUrl_)};
+}
+
+}  // namespace standin

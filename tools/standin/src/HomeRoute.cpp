@@ -1,0 +1,20 @@
+#include "standin/HomeRoute.h"
+
+namespace standin {
+
+std::optional<Reply> HomeRoute::answer(const RouteRequest& request) const
+{
+    if (request.method != "GET" || request.rawPath != "/") return std::nullopt;
+    return Reply{200, "text/html; charset=utf-8",
+                 "<!DOCTYPE html>\n"
+                 "<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                 "<title>tovo stand-in forecast service</title></head>\n"
+                 "<body><h1>tovo stand-in forecast service</h1>\n"
+                 "<p>This is a stand-in for a forecast service, for tests and demos. "
+                 "Every forecast it gives is made up: do not plan anything by it.</p>\n"
+                 "<p>Forecasts: <code>/place/Country/Region/Place/forecast.xml</code> or "
+                 "<code>/place/Norway/County/Municipality/Place/forecast.xml</code>.</p>\n"
+                 "</body></html>\n"};
+}
+
+}  // namespace standin

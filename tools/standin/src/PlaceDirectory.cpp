@@ -1,0 +1,100 @@
+#include "standin/PlaceDirectory.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "standin/Random.h"
+#include "standin/TextCodec.h"
+
+namespace standin {
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::optional<double> number(std::string_view text)
+{
+    std::string digits(trimmed(text));
+    std::replace(digits.begin(), digits.end(), ',', '.');
+    double value = 0.0;
+    const auto* end = digits.data() + digits.size();
+    const auto [ptr, error] = std::from_chars(digits.data(), end, value);
+    if (error != std::errc() || ptr != end || digits.empty()) return std::nullopt;
+    return value;
+}
+
+std::string readWhole(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {};
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+PlaceDirectory PlaceDirectory::load(const std::filesystem::path& folder)
+{
+    PlaceDirectory directory;
+    directory.addList(readWhole(folder / "noreg.txt"), kNorwegianLayout, true);
+    directory.addList(readWhole(folder / "verda.txt"), kWorldLayout, false);
+    return directory;
+}
+
+void PlaceDirectory::addList(std::string_view text, const PlaceListLayout& layout,
+                             bool norwegian)
+{
+    auto& places = norwegian ? norway_ : world_;
+    std::vector<std::string_view> fields;
+    while (true) {
+        const auto tab = text.find('\t');
+        if (tab == std::string_view::npos) break;
+        fields.push_back(text.substr(0, tab));
+        text.remove_prefix(tab + 1);
+        if (fields.size() < layout.fieldsPerRecord) continue;
+
+        const std::string name = toUtf8(trimmed(fields.at(layout.nameField - 1)));
+        const auto latitude = number(fields.at(layout.latitudeField - 1));
+        const auto longitude = number(fields.at(layout.longitudeField - 1));
+        if (!name.empty() && latitude && longitude && std::abs(*latitude) <= 90.0 &&
+            std::abs(*longitude) <= 180.0) {
+            places.try_emplace(name, Coordinates{*latitude, *longitude});
+        }
+        fields.clear();
+    }
+}
+
+std::optional<Coordinates> PlaceDirectory::find(const PlaceRequest& place) const
+{
+    const auto& places = place.inNorway() ? norway_ : world_;
+    const auto it = places.find(place.placeName());
+    if (it == places.end()) return std::nullopt;
+    return it->second;
+}
+
+Coordinates madeUpPosition(const PlaceRequest& place)
+{
+    Random random(hash64(place.key()));
+    if (place.inNorway()) {
+        const double latitude = random.uniform(58.0, 71.0);
+        // Norway's coast runs east as it goes north.
+        const double longitude = 5.0 + (latitude - 58.0) * 1.4 + random.uniform(0.0, 5.0);
+        return {latitude, longitude};
+    }
+    return {random.uniform(-45.0, 65.0), random.uniform(-180.0, 180.0)};
+}
+
+Coordinates positionOf(const PlaceRequest& place)
+{
+    return place.knownPosition ? *place.knownPosition : madeUpPosition(place);
+}
+
+}  // namespace standin

@@ -1,0 +1,61 @@
+#include "standin/Wind.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace standin {
+
+CompassPoint compassPoint(double degrees)
+{
+    static const std::array<std::pair<const char*, const char*>, 16> kPoints = {{
+        {"N", "North"},
+        {"NNE", "North-northeast"},
+        {"NE", "Northeast"},
+        {"ENE", "East-northeast"},
+        {"E", "East"},
+        {"ESE", "East-southeast"},
+        {"SE", "Southeast"},
+        {"SSE", "South-southeast"},
+        {"S", "South"},
+        {"SSW", "South-southwest"},
+        {"SW", "Southwest"},
+        {"WSW", "West-southwest"},
+        {"W", "West"},
+        {"WNW", "West-northwest"},
+        {"NW", "Northwest"},
+        {"NNW", "North-northwest"},
+    }};
+    double normalised = std::fmod(degrees, 360.0);
+    if (normalised < 0.0) normalised += 360.0;
+    const auto index = static_cast<std::size_t>(std::floor(normalised / 22.5 + 0.5)) % 16;
+    return {kPoints.at(index).first, kPoints.at(index).second};
+}
+
+std::string beaufortName(double metresPerSecond)
+{
+    static const std::array<std::pair<double, const char*>, 12> kBands = {{
+        {0.2, "Calm"},
+        {1.5, "Light air"},
+        {3.3, "Light breeze"},
+        {5.4, "Gentle breeze"},
+        {7.9, "Moderate breeze"},
+        {10.7, "Fresh breeze"},
+        {13.8, "Strong breeze"},
+        {17.1, "Near gale"},
+        {20.7, "Gale"},
+        {24.4, "Strong gale"},
+        {28.4, "Storm"},
+        {32.6, "Violent storm"},
+    }};
+    // Compare in tenths so that a printed 0.2 is calm however it was rounded.
+    const long tenths = std::lround(metresPerSecond * 10.0);
+    for (const auto& [limit, name] : kBands) {
+        if (tenths <= std::lround(limit * 10.0)) return name;
+    }
+    return "Hurricane";
+}
+
+double roundToTenth(double value) { return std::round(value * 10.0) / 10.0; }
+
+}  // namespace standin
