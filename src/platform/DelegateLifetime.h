@@ -11,6 +11,8 @@ class DelegateLifetime {
   public:
     DelegateLifetime() = default;
     DelegateLifetime(const DelegateLifetime& /*other*/) : DelegateLifetime() {}
+    // Keeps its own token: assigning does not make this the other delegate.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     DelegateLifetime& operator=(const DelegateLifetime& /*other*/) { return *this; }
     ~DelegateLifetime() = default;
 

@@ -29,7 +29,7 @@ bool installed(const QString& family) {
 
 QString systemFamily() {
     static const QString family = [] {
-        const QString preferred = QStringLiteral("DejaVu Sans");
+        QString preferred = QStringLiteral("DejaVu Sans");
         if (installed(preferred)) return preferred;
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();

@@ -29,7 +29,8 @@ class EventLog : public platform::XMLParserDelegate {
     void parserDidStartElement(XMLParser& /*p*/, const std::string& name,
                                const AttributeDict& attributes) override {
         std::string e = "+" + name;
-        for (const auto& [key, value] : attributes) e += " " + key + "=" + value;
+        for (const auto& [key, value] : attributes)
+            e.append(" ").append(key).append("=").append(value);
         events.push_back(e);
     }
     void parserDidEndElement(XMLParser& /*p*/, const std::string& name) override {

@@ -8,23 +8,21 @@
 namespace standin {
 namespace {
 
-Options defaults()
-{
+Options defaults() {
     Options options;
     options.symbols = "/res/symbols.tsv";
     options.places = "/res/places";
     return options;
 }
 
-TEST(CommandLine, KeepsDefaultsAndReadsBothOptionForms)
-{
+TEST(CommandLine, KeepsDefaultsAndReadsBothOptionForms) {
     const Options none = parseCommandLine({}, defaults());
     EXPECT_EQ(none.port, 8642);
     EXPECT_EQ(none.symbols, "/res/symbols.tsv");
     EXPECT_EQ(none.places, "/res/places");
 
-    const Options given = parseCommandLine(
-        {"--port", "0", "--symbols=/tmp/s.tsv", "--places", "/tmp/p"}, defaults());
+    const Options given =
+        parseCommandLine({"--port", "0", "--symbols=/tmp/s.tsv", "--places", "/tmp/p"}, defaults());
     EXPECT_EQ(given.port, 0);
     EXPECT_EQ(given.symbols, "/tmp/s.tsv");
     EXPECT_EQ(given.places, "/tmp/p");
@@ -32,11 +30,13 @@ TEST(CommandLine, KeepsDefaultsAndReadsBothOptionForms)
     EXPECT_TRUE(parseCommandLine({"--help"}, defaults()).help);
 }
 
-TEST(CommandLine, RejectsWhatItCannotUse)
-{
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"--port"}, {"--port", "65536"}, {"--port", "-1"}, {"--port", "80a"},
-             {"--colour", "red"}, {"8642"}}) {
+TEST(CommandLine, RejectsWhatItCannotUse) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{"--port"},
+                                                                       {"--port", "65536"},
+                                                                       {"--port", "-1"},
+                                                                       {"--port", "80a"},
+                                                                       {"--colour", "red"},
+                                                                       {"8642"}}) {
         EXPECT_THROW(parseCommandLine(arguments, defaults()), std::invalid_argument)
             << arguments.front();
     }

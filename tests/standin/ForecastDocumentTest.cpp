@@ -15,22 +15,20 @@ namespace standin {
 namespace {
 
 using test::localInstant;
-using test::parseForecast;
 using test::ParsedForecast;
+using test::parseForecast;
 
-PlaceRequest place(std::vector<std::string> names)
-{
+PlaceRequest place(std::vector<std::string> names) {
     PlaceRequest request;
     request.names = std::move(names);
     return request;
 }
 
 class ForecastDocument : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { test::useCentralEuropeanTime(); }
 
-    ParsedForecast forecast(const PlaceRequest& where, std::chrono::system_clock::time_point now)
-    {
+    ParsedForecast forecast(const PlaceRequest& where, std::chrono::system_clock::time_point now) {
         const ParsedForecast parsed = parseForecast(forecastDocument(where, now, symbols_));
         EXPECT_TRUE(parsed.wellFormed) << parsed.error;
         return parsed;
@@ -49,13 +47,17 @@ struct FirstPeriodCase {
     const char* lastTo;
 };
 
+void PrintTo(const FirstPeriodCase& c, std::ostream* out) {
+    *out << c.firstFrom;
+}
+
 class FirstPeriod : public ForecastDocument,
                     public ::testing::WithParamInterface<FirstPeriodCase> {};
 
-TEST_P(FirstPeriod, IsTheCurrentOneAndTheLastEndsTheNinthDay)
-{
+TEST_P(FirstPeriod, IsTheCurrentOneAndTheLastEndsTheNinthDay) {
     const FirstPeriodCase& c = GetParam();
-    const ParsedForecast parsed = forecast(bergen_, localInstant(2026, c.month, c.day, c.hour, c.minute));
+    const ParsedForecast parsed =
+        forecast(bergen_, localInstant(2026, c.month, c.day, c.hour, c.minute));
     ASSERT_EQ(parsed.periods.size(), c.count);
     EXPECT_EQ(parsed.periods.front().attributes.at("from"), c.firstFrom);
     EXPECT_EQ(parsed.periods.front().attributes.at("to"), c.firstTo);
@@ -86,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "2026-03-08T00:00:00"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-TEST_F(ForecastDocument, PeriodsFollowEachOtherInSixHourSteps)
-{
+TEST_F(ForecastDocument, PeriodsFollowEachOtherInSixHourSteps) {
     const ParsedForecast parsed = forecast(bergen_, localInstant(2026, 2, 26, 13));
     ASSERT_FALSE(parsed.periods.empty());
     std::string previousTo = parsed.periods.front().attributes.at("from");
@@ -115,16 +116,15 @@ TEST_F(ForecastDocument, PeriodsFollowEachOtherInSixHourSteps)
 }
 
 // Many places and seasons, so the checks below see every kind of weather.
-std::vector<std::pair<PlaceRequest, std::chrono::system_clock::time_point>> varied()
-{
+std::vector<std::pair<PlaceRequest, std::chrono::system_clock::time_point>> varied() {
     std::vector<std::pair<PlaceRequest, std::chrono::system_clock::time_point>> cases;
     const std::array<double, 6> latitudes = {70.0, 62.0, 45.0, 25.0, 3.0, -40.0};
     for (const int month : {1, 4, 7, 10}) {
         for (const double latitude : latitudes) {
             for (int i = 0; i < 3; ++i) {
                 PlaceRequest where =
-                    place({"Land", "Region", "Place " + std::to_string(latitude) + "/" +
-                                                  std::to_string(i)});
+                    place({"Land", "Region",
+                           "Place " + std::to_string(latitude) + "/" + std::to_string(i)});
                 where.knownPosition = Coordinates{latitude, 10.0};
                 cases.emplace_back(where, test::localInstant(2026, month, 3 + 7 * i, 9));
             }
@@ -133,9 +133,8 @@ std::vector<std::pair<PlaceRequest, std::chrono::system_clock::time_point>> vari
     return cases;
 }
 
-TEST_F(ForecastDocument, EveryPeriodHasItsChildrenInOrderWithPressureLast)
-{
-    const std::vector<std::string> order = {"symbol",   "precipitation", "windDirection",
+TEST_F(ForecastDocument, EveryPeriodHasItsChildrenInOrderWithPressureLast) {
+    const std::vector<std::string> order = {"symbol",    "precipitation", "windDirection",
                                             "windSpeed", "temperature",   "pressure"};
     for (const auto& [where, now] : varied()) {
         for (const auto& period : forecast(where, now).periods) {
@@ -153,8 +152,7 @@ TEST_F(ForecastDocument, EveryPeriodHasItsChildrenInOrderWithPressureLast)
     }
 }
 
-TEST_F(ForecastDocument, SymbolsAreThoseOfTheTableAndVaried)
-{
+TEST_F(ForecastDocument, SymbolsAreThoseOfTheTableAndVaried) {
     std::set<int> seen;
     for (const auto& [where, now] : varied()) {
         for (const auto& period : forecast(where, now).periods) {
@@ -170,40 +168,44 @@ TEST_F(ForecastDocument, SymbolsAreThoseOfTheTableAndVaried)
 }
 
 // The Beaufort scale's upper limits, in tenths of a metre per second.
-std::string beaufortBand(long tenths)
-{
-    static const std::array<std::pair<long, const char*>, 12> kBands = {{
-        {2, "Calm"}, {15, "Light air"}, {33, "Light breeze"}, {54, "Gentle breeze"},
-        {79, "Moderate breeze"}, {107, "Fresh breeze"}, {138, "Strong breeze"},
-        {171, "Near gale"}, {207, "Gale"}, {244, "Strong gale"}, {284, "Storm"},
-        {326, "Violent storm"}}};
+std::string beaufortBand(long tenths) {
+    static const std::array<std::pair<long, const char*>, 12> kBands = {{{2, "Calm"},
+                                                                         {15, "Light air"},
+                                                                         {33, "Light breeze"},
+                                                                         {54, "Gentle breeze"},
+                                                                         {79, "Moderate breeze"},
+                                                                         {107, "Fresh breeze"},
+                                                                         {138, "Strong breeze"},
+                                                                         {171, "Near gale"},
+                                                                         {207, "Gale"},
+                                                                         {244, "Strong gale"},
+                                                                         {284, "Storm"},
+                                                                         {326, "Violent storm"}}};
     for (const auto& [limit, name] : kBands) {
         if (tenths <= limit) return name;
     }
     return "Hurricane";
 }
 
-TEST_F(ForecastDocument, WindNamesMatchTheNumbersPrinted)
-{
-    static const std::array<const char*, 16> kCodes = {"N", "NNE", "NE", "ENE", "E", "ESE",
-                                                       "SE", "SSE", "S", "SSW", "SW", "WSW",
-                                                       "W", "WNW", "NW", "NNW"};
+TEST_F(ForecastDocument, WindNamesMatchTheNumbersPrinted) {
+    static const std::array<const char*, 16> kCodes = {"N",  "NNE", "NE", "ENE", "E",  "ESE",
+                                                       "SE", "SSE", "S",  "SSW", "SW", "WSW",
+                                                       "W",  "WNW", "NW", "NNW"};
     for (const auto& [where, now] : varied()) {
         for (const auto& period : forecast(where, now).periods) {
             const double mps = std::stod(period.at("windSpeed", "mps"));
-            EXPECT_EQ(period.at("windSpeed", "name"), beaufortBand(std::lround(mps * 10.0)))
-                << mps;
+            EXPECT_EQ(period.at("windSpeed", "name"), beaufortBand(std::lround(mps * 10.0))) << mps;
             const double degrees = std::stod(period.at("windDirection", "deg"));
             ASSERT_GE(degrees, 0.0);
             ASSERT_LE(degrees, 360.0);
-            const auto sector = static_cast<std::size_t>(std::lround(std::floor(degrees / 22.5 + 0.5))) % 16;
+            const auto sector =
+                static_cast<std::size_t>(std::lround(std::floor(degrees / 22.5 + 0.5))) % 16;
             EXPECT_EQ(period.at("windDirection", "code"), kCodes.at(sector)) << degrees;
         }
     }
 }
 
-TEST_F(ForecastDocument, PrecipitationFitsTheSymbolAndItsRange)
-{
+TEST_F(ForecastDocument, PrecipitationFitsTheSymbolAndItsRange) {
     const std::set<int> dry = {1, 2, 3, 4, 15};
     int wetPeriods = 0;
     for (const auto& [where, now] : varied()) {
@@ -226,8 +228,7 @@ TEST_F(ForecastDocument, PrecipitationFitsTheSymbolAndItsRange)
     EXPECT_GT(wetPeriods, 0);
 }
 
-TEST_F(ForecastDocument, SnowIsColdAndRainIsNot)
-{
+TEST_F(ForecastDocument, SnowIsColdAndRainIsNot) {
     for (const auto& [where, now] : varied()) {
         for (const auto& period : forecast(where, now).periods) {
             const std::string& name = period.at("symbol", "name");
@@ -246,8 +247,7 @@ TEST_F(ForecastDocument, SnowIsColdAndRainIsNot)
     }
 }
 
-TEST_F(ForecastDocument, SamePlaceAndDayGiveTheSameWeather)
-{
+TEST_F(ForecastDocument, SamePlaceAndDayGiveTheSameWeather) {
     const auto evening = localInstant(2026, 12, 18, 18, 30);
     const std::string document = forecastDocument(bergen_, evening, symbols_);
     EXPECT_EQ(forecastDocument(bergen_, evening, symbols_), document);
@@ -265,12 +265,10 @@ TEST_F(ForecastDocument, SamePlaceAndDayGiveTheSameWeather)
     EXPECT_NE(forecastDocument(bergen_, localInstant(2026, 12, 19, 18, 30), symbols_), document);
 }
 
-TEST_F(ForecastDocument, NamesThePlaceCreditsTheStandInAndGivesText)
-{
-    const ParsedForecast parsed =
-        parseForecast(forecastDocument(place({"Norway", "Troms", "Troms", "Troms\xC3\xB8"}),
-                                       localInstant(2026, 12, 18, 18), symbols_,
-                                       "http://127.0.0.1:9999/"));
+TEST_F(ForecastDocument, NamesThePlaceCreditsTheStandInAndGivesText) {
+    const ParsedForecast parsed = parseForecast(
+        forecastDocument(place({"Norway", "Troms", "Troms", "Troms\xC3\xB8"}),
+                         localInstant(2026, 12, 18, 18), symbols_, "http://127.0.0.1:9999/"));
     ASSERT_TRUE(parsed.wellFormed);
     EXPECT_EQ(parsed.root, "weatherdata");
     EXPECT_EQ(parsed.text("weatherdata/location/name"), "Troms\xC3\xB8");
@@ -297,8 +295,7 @@ TEST_F(ForecastDocument, NamesThePlaceCreditsTheStandInAndGivesText)
     }
 }
 
-TEST_F(ForecastDocument, SunRisesBeforeItSetsOnTheFirstDay)
-{
+TEST_F(ForecastDocument, SunRisesBeforeItSetsOnTheFirstDay) {
     struct SunCase {
         double latitude;
         int month;
@@ -306,9 +303,9 @@ TEST_F(ForecastDocument, SunRisesBeforeItSetsOnTheFirstDay)
         double maxHours;
     };
     // Polar night and midnight sun are clamped to a short and a long day.
-    for (const SunCase c : {SunCase{78.0, 12, 0.9, 1.1}, SunCase{78.0, 6, 21.9, 22.1},
-                            SunCase{0.0, 3, 11.5, 12.6}, SunCase{60.0, 12, 5.0, 7.0},
-                            SunCase{-60.0, 12, 17.0, 19.5}}) {
+    for (const SunCase c :
+         {SunCase{78.0, 12, 0.9, 1.1}, SunCase{78.0, 6, 21.9, 22.1}, SunCase{0.0, 3, 11.5, 12.6},
+          SunCase{60.0, 12, 5.0, 7.0}, SunCase{-60.0, 12, 17.0, 19.5}}) {
         PlaceRequest where = place({"Land", "R", "Sunny"});
         where.knownPosition = Coordinates{c.latitude, 15.0};
         const ParsedForecast parsed = forecast(where, localInstant(2026, c.month, 21, 12));
@@ -316,8 +313,8 @@ TEST_F(ForecastDocument, SunRisesBeforeItSetsOnTheFirstDay)
         const std::string set = parsed.attribute("weatherdata/sun", "set");
         ASSERT_EQ(rise.size(), 19U);
         EXPECT_EQ(rise.substr(0, 10), set.substr(0, 10));
-        EXPECT_EQ(rise.substr(0, 8), "2026-" + std::string(c.month < 10 ? "0" : "") +
-                                         std::to_string(c.month) + "-");
+        EXPECT_EQ(rise.substr(0, 8),
+                  "2026-" + std::string(c.month < 10 ? "0" : "") + std::to_string(c.month) + "-");
         const auto hours = [](const std::string& t) {
             return std::stoi(t.substr(11, 2)) + std::stoi(t.substr(14, 2)) / 60.0 +
                    std::stoi(t.substr(17, 2)) / 3600.0;

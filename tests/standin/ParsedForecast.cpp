@@ -5,15 +5,13 @@
 namespace standin::test {
 namespace {
 
-std::string joined(const std::vector<std::string>& path)
-{
+std::string joined(const std::vector<std::string>& path) {
     std::string text;
     for (const std::string& part : path) text += (text.empty() ? "" : "/") + part;
     return text;
 }
 
-AttributeMap attributesOf(const QXmlStreamReader& xml)
-{
+AttributeMap attributesOf(const QXmlStreamReader& xml) {
     AttributeMap map;
     for (const auto& attribute : xml.attributes()) {
         map[attribute.name().toString().toStdString()] = attribute.value().toString().toStdString();
@@ -23,22 +21,19 @@ AttributeMap attributesOf(const QXmlStreamReader& xml)
 
 }  // namespace
 
-std::string ParsedForecast::text(const std::string& path) const
-{
+std::string ParsedForecast::text(const std::string& path) const {
     const auto it = texts.find(path);
     return it == texts.end() ? std::string() : it->second;
 }
 
-std::string ParsedForecast::attribute(const std::string& path, const std::string& name) const
-{
+std::string ParsedForecast::attribute(const std::string& path, const std::string& name) const {
     const auto element = attributes.find(path);
     if (element == attributes.end()) return {};
     const auto it = element->second.find(name);
     return it == element->second.end() ? std::string() : it->second;
 }
 
-ParsedForecast parseForecast(const std::string& utf8)
-{
+ParsedForecast parseForecast(const std::string& utf8) {
     ParsedForecast parsed;
     QXmlStreamReader xml(QByteArray::fromStdString(utf8));
     std::vector<std::string> path;

@@ -11,12 +11,11 @@ namespace standin::test {
 using AttributeMap = std::map<std::string, std::string>;
 
 struct ParsedPeriod {
-    AttributeMap attributes;             // from, to, period
+    AttributeMap attributes;              // from, to, period
     std::vector<std::string> childOrder;  // element names as they came
     std::map<std::string, AttributeMap> children;
 
-    const std::string& at(const std::string& child, const std::string& attribute) const
-    {
+    const std::string& at(const std::string& child, const std::string& attribute) const {
         return children.at(child).at(attribute);
     }
 };
@@ -31,7 +30,7 @@ struct ParsedForecast {
     bool wellFormed = false;
     std::string error;
     std::string root;
-    std::map<std::string, std::string> texts;  // "weatherdata/location/name" -> text
+    std::map<std::string, std::string> texts;        // "weatherdata/location/name" -> text
     std::map<std::string, AttributeMap> attributes;  // first element at each path
     std::vector<ParsedText> textPeriods;
     std::vector<ParsedPeriod> periods;

@@ -9,8 +9,7 @@
 namespace standin {
 namespace {
 
-TEST(PlacePaths, ReadThreeAndFourNamesAndDecodeThem)
-{
+TEST(PlacePaths, ReadThreeAndFourNamesAndDecodeThem) {
     const auto norway =
         parsePlacePath("/place/Norway/Troms/Troms%F8/Troms%C3%B8_by/forecast.xml", "forecast.xml");
     ASSERT_TRUE(norway.has_value());
@@ -31,8 +30,7 @@ TEST(PlacePaths, ReadThreeAndFourNamesAndDecodeThem)
               parsePlacePath("/place/A/B/Troms%C3%B8/forecast.xml", "forecast.xml")->key());
 }
 
-TEST(PlacePaths, RejectOtherShapes)
-{
+TEST(PlacePaths, RejectOtherShapes) {
     for (const char* path :
          {"/place/A/B/forecast.xml", "/place/A/B/C/D/E/forecast.xml", "/place/A/B/C/other.xml",
           "/place/A//C/forecast.xml", "/place/A/B/C/forecast.xml/", "/places/A/B/C/forecast.xml",
@@ -41,20 +39,18 @@ TEST(PlacePaths, RejectOtherShapes)
     }
 }
 
-PlaceRequest place(std::vector<std::string> names)
-{
+PlaceRequest place(std::vector<std::string> names) {
     PlaceRequest request;
     request.names = std::move(names);
     return request;
 }
 
-TEST(PlaceLists, FindRecordsWhoseLineBreaksBelongToTheFirstField)
-{
+TEST(PlaceLists, FindRecordsWhoseLineBreaksBelongToTheFirstField) {
     // Two records of 14 fields; the second's first field starts with the line break.
     std::string norwegian;
     const auto record = [&](const std::string& first, const std::string& name,
                             const std::string& latitude, const std::string& longitude) {
-        const std::vector<std::string> fields = {first, name, "c", "d", "e", "f", "g",
+        const std::vector<std::string> fields = {first, name,     "c",       "d", "e", "f", "g",
                                                  "h",   latitude, longitude, "k", "l", "m", "n"};
         for (const std::string& field : fields) norwegian += field + '\t';
     };
@@ -87,8 +83,7 @@ TEST(PlaceLists, FindRecordsWhoseLineBreaksBelongToTheFirstField)
     EXPECT_FALSE(directory.find(place({"Norway", "X", "Y", "Oslo"})).has_value());
 }
 
-TEST(PlaceLists, MissingListsLeaveOnlyMadeUpPositions)
-{
+TEST(PlaceLists, MissingListsLeaveOnlyMadeUpPositions) {
     const PlaceDirectory directory = PlaceDirectory::load("/nonexistent/places");
     EXPECT_EQ(directory.size(), 0U);
     PlaceRequest bergen = place({"Norway", "Vestland", "Bergen", "Bergen"});
@@ -97,8 +92,7 @@ TEST(PlaceLists, MissingListsLeaveOnlyMadeUpPositions)
     EXPECT_DOUBLE_EQ(positionOf(bergen).latitude, 60.39);
 }
 
-TEST(MadeUpPositions, StayInNorwayOrTheBandAbroadAndDependOnTheName)
-{
+TEST(MadeUpPositions, StayInNorwayOrTheBandAbroadAndDependOnTheName) {
     double lowest = 90.0;
     double highest = -90.0;
     for (int i = 0; i < 200; ++i) {

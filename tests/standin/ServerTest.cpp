@@ -13,23 +13,20 @@ namespace {
 
 using test::parseForecast;
 
-ServerConfig config(std::ostream* log = nullptr)
-{
+ServerConfig config(std::ostream* log = nullptr) {
     ServerConfig config{SymbolTable::load(TOVO_TEST_SYMBOLS),
                         PlaceDirectory::load("/nonexistent/places")};
     config.log = log;
     return config;
 }
 
-httplib::Client clientFor(int port)
-{
+httplib::Client clientFor(int port) {
     httplib::Client client("http://127.0.0.1:" + std::to_string(port));
     client.set_url_encode(false);
     return client;
 }
 
-TEST(StandInServerLife, BindsAFreePortAndStops)
-{
+TEST(StandInServerLife, BindsAFreePortAndStops) {
     Server server(config());
     const int port = server.start(0);
     EXPECT_GT(port, 0);
@@ -46,8 +43,7 @@ TEST(StandInServerLife, BindsAFreePortAndStops)
     server.stop();
 }
 
-TEST(StandInServerPages, HomePageSaysTheForecastsAreMadeUp)
-{
+TEST(StandInServerPages, HomePageSaysTheForecastsAreMadeUp) {
     Server server(config());
     auto client = clientFor(server.start(0));
     const auto result = client.Get("/");
@@ -58,8 +54,7 @@ TEST(StandInServerPages, HomePageSaysTheForecastsAreMadeUp)
     EXPECT_NE(result->body.find("stand-in for a forecast service"), std::string::npos);
 }
 
-TEST(StandInServerPages, UnknownPathsAreNotFound)
-{
+TEST(StandInServerPages, UnknownPathsAreNotFound) {
     Server server(config());
     auto client = clientFor(server.start(0));
     for (const char* path :
@@ -82,10 +77,13 @@ struct ForecastCase {
     const char* country;
 };
 
+void PrintTo(const ForecastCase& c, std::ostream* out) {
+    *out << c.path;
+}
+
 class ForecastPaths : public ::testing::TestWithParam<ForecastCase> {};
 
-TEST_P(ForecastPaths, AnswerAWellFormedDocumentForTheDecodedPlace)
-{
+TEST_P(ForecastPaths, AnswerAWellFormedDocumentForTheDecodedPlace) {
     Server server(config());
     auto client = clientFor(server.start(0));
     const auto result = client.Get(GetParam().path);
@@ -113,14 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
         ForecastCase{"/place/Norway/M%F8re_og_Romsdal/%C5lesund/%C5lesund/forecast.xml",
                      "\xC3\x85lesund", "Norway"},
         ForecastCase{"/place/Sweden/Sk%C3%A5ne/Malm%F6/forecast.xml", "Malm\xC3\xB6", "Sweden"},
-        ForecastCase{"/place/United_Kingdom/England/Stoke_on_Trent/forecast.xml",
-                     "Stoke on Trent", "United Kingdom"},
+        ForecastCase{"/place/United_Kingdom/England/Stoke_on_Trent/forecast.xml", "Stoke on Trent",
+                     "United Kingdom"},
         ForecastCase{"/place/Norway/Nordland/Rana/Mo_i_Rana/forecast.xml?lang=en", "Mo i Rana",
                      "Norway"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-TEST(StandInServerForecasts, BothEscapingsOfANameGiveTheSameDocument)
-{
+TEST(StandInServerForecasts, BothEscapingsOfANameGiveTheSameDocument) {
     ServerConfig fixed = config();
     fixed.clock = [] { return std::chrono::system_clock::from_time_t(1797000000); };
     Server server(std::move(fixed));
@@ -134,8 +131,7 @@ TEST(StandInServerForecasts, BothEscapingsOfANameGiveTheSameDocument)
     EXPECT_NE(other->body, latin->body);
 }
 
-TEST(StandInServerLog, WritesOneLinePerRequestWithThePathAsReceived)
-{
+TEST(StandInServerLog, WritesOneLinePerRequestWithThePathAsReceived) {
     std::ostringstream log;
     Server server(config(&log));
     auto client = clientFor(server.start(0));

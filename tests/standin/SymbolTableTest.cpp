@@ -17,10 +17,13 @@ struct KindCase {
     Intensity intensity;
 };
 
+void PrintTo(const KindCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SymbolNames : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(SymbolNames, SayWhatWeatherTheyShow)
-{
+TEST_P(SymbolNames, SayWhatWeatherTheyShow) {
     const KindCase& c = GetParam();
     const WeatherKind kind = kindFromName(c.name);
     EXPECT_EQ(kind.phase, c.phase);
@@ -40,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Snow", Phase::Snow, false, false, Intensity::Normal},
         KindCase{"Heavy snow showers", Phase::Snow, true, false, Intensity::Heavy}));
 
-TEST(SymbolTableFile, SkipsCommentsAndKeepsNumbersWithNames)
-{
+TEST(SymbolTableFile, SkipsCommentsAndKeepsNumbersWithNames) {
     std::istringstream text("# number\tname\n1\tClear sky\r\n\n4\tCloudy\textra\n13\tSnow\n");
     const SymbolTable table = SymbolTable::parse(text);
     ASSERT_EQ(table.symbols().size(), 3U);
@@ -54,8 +56,7 @@ TEST(SymbolTableFile, SkipsCommentsAndKeepsNumbersWithNames)
     EXPECT_THROW(SymbolTable::load("/nonexistent/symbols.tsv"), std::runtime_error);
 }
 
-TEST(SymbolChoice, FindsTheExactVariantOrTheNearestTheTableHas)
-{
+TEST(SymbolChoice, FindsTheExactVariantOrTheNearestTheTableHas) {
     const SymbolTable full = SymbolTable::load(TOVO_TEST_SYMBOLS);
     WeatherKind heavySnowShowers;
     heavySnowShowers.phase = Phase::Snow;

@@ -5,15 +5,13 @@
 
 namespace standin::test {
 
-void useCentralEuropeanTime()
-{
+void useCentralEuropeanTime() {
     ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
     ::tzset();
 }
 
 std::chrono::system_clock::time_point localInstant(int year, int month, int day, int hour,
-                                                   int minute)
-{
+                                                   int minute) {
     std::tm parts{};
     parts.tm_year = year - 1900;
     parts.tm_mon = month - 1;

@@ -9,8 +9,7 @@
 namespace standin {
 namespace {
 
-const SymbolTable& symbols()
-{
+const SymbolTable& symbols() {
     static const SymbolTable table = SymbolTable::load(TOVO_TEST_SYMBOLS);
     return table;
 }
@@ -26,8 +25,7 @@ struct Tally {
 };
 
 // Thirty forecasts, each with its own seed, for a latitude in one month.
-Tally tally(double latitude, int month)
-{
+Tally tally(double latitude, int month) {
     Tally result;
     for (int day = 1; day <= 30; ++day) {
         const Date date{std::chrono::year{2026}, std::chrono::month{static_cast<unsigned>(month)},
@@ -46,8 +44,7 @@ Tally tally(double latitude, int month)
     return result;
 }
 
-TEST(MadeUpWeather, ArcticWinterSnowsAndTheTropicsDoNot)
-{
+TEST(MadeUpWeather, ArcticWinterSnowsAndTheTropicsDoNot) {
     const Tally arctic = tally(69.6, 1);
     const Tally tropics = tally(5.0, 1);
     EXPECT_GT(arctic.snow, 30);
@@ -59,8 +56,7 @@ TEST(MadeUpWeather, ArcticWinterSnowsAndTheTropicsDoNot)
     EXPECT_GT(tropics.wet, 0);
 }
 
-TEST(MadeUpWeather, SeasonsAreReversedSouthOfTheEquator)
-{
+TEST(MadeUpWeather, SeasonsAreReversedSouthOfTheEquator) {
     const Tally northJanuary = tally(60.0, 1);
     const Tally northJuly = tally(60.0, 7);
     const Tally southJanuary = tally(-45.0, 1);
@@ -71,15 +67,14 @@ TEST(MadeUpWeather, SeasonsAreReversedSouthOfTheEquator)
     EXPECT_EQ(northJuly.snow, 0);
 }
 
-TEST(MadeUpWeather, AfternoonsAreWarmerThanNightsAndPressureWandersSlowly)
-{
+TEST(MadeUpWeather, AfternoonsAreWarmerThanNightsAndPressureWandersSlowly) {
     const Date date{std::chrono::year{2026}, std::chrono::June, std::chrono::day{10}};
     std::array<double, 4> byPeriod{};
     int falls = 0;
     int rainAfterFalls = 0;
     for (int seed = 0; seed < 40; ++seed) {
-        const auto series = simulateWeather({48.0, 2.0}, hash64(std::to_string(seed)), date, 9,
-                                            symbols());
+        const auto series =
+            simulateWeather({48.0, 2.0}, hash64(std::to_string(seed)), date, 9, symbols());
         for (std::size_t i = 0; i < series.size(); ++i) {
             byPeriod.at(static_cast<std::size_t>(series[i].period)) += series[i].temperature;
             if (i == 0) continue;

@@ -7,8 +7,7 @@
 #include "standin/CommandLine.h"
 #include "standin/Server.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     standin::Options defaults;
     defaults.symbols = TOVO_STANDIN_SYMBOLS;
     defaults.places = TOVO_STANDIN_PLACES;

@@ -9,8 +9,7 @@
 
 namespace tovo::test {
 
-std::string rawExchange(int port, std::string_view request)
-{
+std::string rawExchange(int port, std::string_view request) {
     const FileDescriptor socket = connectToLoopback(port);
     if (!sendAll(socket.get(), request)) return {};
     std::string received;
@@ -23,8 +22,7 @@ std::string rawExchange(int port, std::string_view request)
     return received;
 }
 
-std::optional<RawResponse> parseRawResponse(std::string_view bytes)
-{
+std::optional<RawResponse> parseRawResponse(std::string_view bytes) {
     const auto headEnd = bytes.find("\r\n\r\n");
     if (!bytes.starts_with("HTTP/") || headEnd == std::string_view::npos) return std::nullopt;
     const auto lineEnd = bytes.find("\r\n");
@@ -33,9 +31,11 @@ std::optional<RawResponse> parseRawResponse(std::string_view bytes)
     if (space == std::string_view::npos) return std::nullopt;
     const std::string_view code = statusLine.substr(space + 1, 3);
     RawResponse response;
-    const auto [ptr, error] = std::from_chars(code.data(), code.data() + code.size(), response.status);
+    const auto [ptr, error] =
+        std::from_chars(code.data(), code.data() + code.size(), response.status);
     if (error != std::errc()) return std::nullopt;
-    if (lineEnd < headEnd) response.headers = parseHeaderLines(bytes.substr(lineEnd + 2, headEnd - lineEnd - 2));
+    if (lineEnd < headEnd)
+        response.headers = parseHeaderLines(bytes.substr(lineEnd + 2, headEnd - lineEnd - 2));
     response.body = bytes.substr(headEnd + 4);
     return response;
 }

@@ -15,8 +15,7 @@ struct RawResponse {
     HeaderList headers;
     std::string body;
 
-    std::optional<std::string> header(std::string_view name) const
-    {
+    std::optional<std::string> header(std::string_view name) const {
         return findHeader(headers, name);
     }
 };

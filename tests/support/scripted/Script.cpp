@@ -3,29 +3,40 @@
 namespace tovo::test {
 namespace {
 
-const char* reason(int status)
-{
+const char* reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+        case 200:
+            return "OK";
+        case 201:
+            return "Created";
+        case 204:
+            return "No Content";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 304:
+            return "Not Modified";
+        case 400:
+            return "Bad Request";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
 }  // namespace
 
-Script Script::respond(int status, std::string contentType, std::string body)
-{
+Script Script::respond(int status, std::string contentType, std::string body) {
     Script script;
     script.status = status;
     script.contentType = std::move(contentType);
@@ -34,8 +45,7 @@ Script Script::respond(int status, std::string contentType, std::string body)
 }
 
 Script Script::slow(int status, std::string contentType, std::vector<std::string> chunks,
-                    std::chrono::milliseconds delay)
-{
+                    std::chrono::milliseconds delay) {
     Script script;
     script.kind = Kind::Slow;
     script.status = status;
@@ -45,35 +55,30 @@ Script Script::slow(int status, std::string contentType, std::vector<std::string
     return script;
 }
 
-Script Script::drop()
-{
+Script Script::drop() {
     Script script;
     script.kind = Kind::Drop;
     return script;
 }
 
-Script Script::dropInHeaders()
-{
+Script Script::dropInHeaders() {
     Script script;
     script.kind = Kind::DropInHeaders;
     return script;
 }
 
-Script Script::hang()
-{
+Script Script::hang() {
     Script script;
     script.kind = Kind::Hang;
     return script;
 }
 
-Script& Script::withHeader(std::string name, std::string value)
-{
+Script& Script::withHeader(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));
     return *this;
 }
 
-std::string Script::head() const
-{
+std::string Script::head() const {
     std::size_t length = 0;
     for (const std::string& chunk : chunks) length += chunk.size();
     std::string text = "HTTP/1.1 " + std::to_string(status) + ' ' + reason(status) + "\r\n";

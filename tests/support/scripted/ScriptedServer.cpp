@@ -17,8 +17,7 @@ constexpr std::size_t kHalfHeadersLength = 24;
 // A client that connects and then says nothing is waited for until stop().
 constexpr std::chrono::milliseconds kForever{-1};
 
-std::size_t contentLength(const RecordedRequest& request)
-{
+std::size_t contentLength(const RecordedRequest& request) {
     const auto value = request.header("Content-Length");
     std::size_t length = 0;
     if (!value) return 0;
@@ -31,48 +30,45 @@ std::size_t contentLength(const RecordedRequest& request)
 ScriptedServer::ScriptedServer()
     : listener_(listenOnLoopback(port_)),
       wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      fallback_(Script::respond(404, "text/plain", "no script for this path\n"))
-{
+      fallback_(Script::respond(404, "text/plain", "no script for this path\n")) {
     if (!wake_.valid()) throw std::system_error(errno, std::generic_category(), "eventfd");
     acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
-ScriptedServer::~ScriptedServer() { stop(); }
+ScriptedServer::~ScriptedServer() {
+    stop();
+}
 
-std::string ScriptedServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string ScriptedServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
-void ScriptedServer::script(const std::string& target, Script script)
-{
+void ScriptedServer::script(const std::string& target, Script script) {
     scriptSequence(target, {std::move(script)});
 }
 
-void ScriptedServer::scriptSequence(const std::string& target, std::vector<Script> scripts)
-{
+void ScriptedServer::scriptSequence(const std::string& target, std::vector<Script> scripts) {
     const std::lock_guard lock(mutex_);
     scripts_[target] = std::move(scripts);
 }
 
-void ScriptedServer::setFallback(Script script)
-{
+void ScriptedServer::setFallback(Script script) {
     const std::lock_guard lock(mutex_);
     fallback_ = std::move(script);
 }
 
-std::vector<RecordedRequest> ScriptedServer::requests() const
-{
+std::vector<RecordedRequest> ScriptedServer::requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
 }
 
-bool ScriptedServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const
-{
+bool ScriptedServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
 }
 
 std::optional<RecordedRequest> ScriptedServer::waitForRequest(
-    const std::string& target, std::chrono::milliseconds timeout) const
-{
+    const std::string& target, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     std::optional<RecordedRequest> found;
     changed_.wait_for(lock, timeout, [&] {
@@ -87,8 +83,7 @@ std::optional<RecordedRequest> ScriptedServer::waitForRequest(
     return found;
 }
 
-void ScriptedServer::stop()
-{
+void ScriptedServer::stop() {
     {
         const std::lock_guard lock(mutex_);
         if (stopping_) return;
@@ -108,8 +103,7 @@ void ScriptedServer::stop()
     listener_.reset();
 }
 
-void ScriptedServer::acceptLoop()
-{
+void ScriptedServer::acceptLoop() {
     while (waitReadable(listener_.get(), wake_.get(), kForever) == Readiness::Ready) {
         const int connection = ::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) continue;
@@ -123,8 +117,7 @@ void ScriptedServer::acceptLoop()
     }
 }
 
-void ScriptedServer::serve(int connection)
-{
+void ScriptedServer::serve(int connection) {
     if (auto request = readRequest(connection)) {
         Script script;
         {
@@ -140,8 +133,7 @@ void ScriptedServer::serve(int connection)
     ::close(connection);
 }
 
-std::optional<RecordedRequest> ScriptedServer::readRequest(int connection) const
-{
+std::optional<RecordedRequest> ScriptedServer::readRequest(int connection) const {
     std::string received;
     std::array<char, 4096> buffer{};
     std::size_t headEnd = std::string::npos;
@@ -171,8 +163,7 @@ std::optional<RecordedRequest> ScriptedServer::readRequest(int connection) const
     }
 }
 
-Script ScriptedServer::nextScript(const RecordedRequest& request)
-{
+Script ScriptedServer::nextScript(const RecordedRequest& request) {
     auto it = scripts_.find(request.target);
     if (it == scripts_.end()) it = scripts_.find(request.path());
     if (it == scripts_.end() || it->second.empty()) return fallback_;
@@ -181,36 +172,37 @@ Script ScriptedServer::nextScript(const RecordedRequest& request)
     return script;
 }
 
-void ScriptedServer::play(int connection, const Script& script)
-{
+void ScriptedServer::play(int connection, const Script& script) {
     switch (script.kind) {
-    case Script::Kind::Respond: {
-        std::string bytes = script.head();
-        for (const std::string& chunk : script.chunks) bytes += chunk;
-        sendAll(connection, bytes);
-        // Half-close so that the client reads everything before it sees the end.
-        ::shutdown(connection, SHUT_WR);
-        break;
-    }
-    case Script::Kind::Slow: {
-        if (!sendAll(connection, script.head())) break;
-        for (std::size_t i = 0; i < script.chunks.size(); ++i) {
-            if (i > 0 && !pause(script.delay)) break;
-            if (!sendAll(connection, script.chunks[i])) break;
+        case Script::Kind::Respond: {
+            std::string bytes = script.head();
+            for (const std::string& chunk : script.chunks) bytes += chunk;
+            sendAll(connection, bytes);
+            // Half-close so that the client reads everything before it sees the end.
+            ::shutdown(connection, SHUT_WR);
+            break;
         }
-        ::shutdown(connection, SHUT_WR);
-        break;
-    }
-    case Script::Kind::Drop: break;
-    case Script::Kind::DropInHeaders:
-        sendAll(connection, script.head().substr(0, kHalfHeadersLength));
-        break;
-    case Script::Kind::Hang: pause(kForever); break;
+        case Script::Kind::Slow: {
+            if (!sendAll(connection, script.head())) break;
+            for (std::size_t i = 0; i < script.chunks.size(); ++i) {
+                if (i > 0 && !pause(script.delay)) break;
+                if (!sendAll(connection, script.chunks[i])) break;
+            }
+            ::shutdown(connection, SHUT_WR);
+            break;
+        }
+        case Script::Kind::Drop:
+            break;
+        case Script::Kind::DropInHeaders:
+            sendAll(connection, script.head().substr(0, kHalfHeadersLength));
+            break;
+        case Script::Kind::Hang:
+            pause(kForever);
+            break;
     }
 }
 
-bool ScriptedServer::pause(std::chrono::milliseconds delay)
-{
+bool ScriptedServer::pause(std::chrono::milliseconds delay) {
     std::unique_lock lock(mutex_);
     if (delay.count() < 0) {
         changed_.wait(lock, [this] { return stopping_; });

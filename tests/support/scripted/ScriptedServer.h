@@ -20,7 +20,7 @@
 namespace tovo::test {
 
 class ScriptedServer {
-public:
+  public:
     // Listens on 127.0.0.1 at a free port from construction on.
     ScriptedServer();
     ~ScriptedServer();
@@ -52,7 +52,7 @@ public:
     // Ends every connection, hanging or not, and joins all threads. Idempotent.
     void stop();
 
-private:
+  private:
     void acceptLoop();
     void serve(int connection);
     std::optional<RecordedRequest> readRequest(int connection) const;

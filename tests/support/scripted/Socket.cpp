@@ -13,13 +13,11 @@
 namespace tovo::test {
 namespace {
 
-[[noreturn]] void fail(const char* what)
-{
+[[noreturn]] void fail(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-sockaddr_in loopback(int port)
-{
+sockaddr_in loopback(int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -29,8 +27,7 @@ sockaddr_in loopback(int port)
 
 }  // namespace
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
-{
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     if (this != &other) {
         reset();
         fd_ = other.release();
@@ -38,21 +35,18 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
     return *this;
 }
 
-int FileDescriptor::release()
-{
+int FileDescriptor::release() {
     const int fd = fd_;
     fd_ = -1;
     return fd;
 }
 
-void FileDescriptor::reset()
-{
+void FileDescriptor::reset() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
 
-Readiness waitReadable(int fd, int wake, std::chrono::milliseconds timeout)
-{
+Readiness waitReadable(int fd, int wake, std::chrono::milliseconds timeout) {
     std::array<pollfd, 2> fds{{{fd, POLLIN, 0}, {wake, POLLIN, 0}}};
     const int count = wake >= 0 ? 2 : 1;
     while (true) {
@@ -65,8 +59,7 @@ Readiness waitReadable(int fd, int wake, std::chrono::milliseconds timeout)
     }
 }
 
-bool sendAll(int fd, std::string_view bytes)
-{
+bool sendAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR) continue;
@@ -76,8 +69,7 @@ bool sendAll(int fd, std::string_view bytes)
     return true;
 }
 
-FileDescriptor listenOnLoopback(int& port)
-{
+FileDescriptor listenOnLoopback(int& port) {
     FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socket.valid()) fail("socket");
     const int yes = 1;
@@ -95,8 +87,7 @@ FileDescriptor listenOnLoopback(int& port)
     return socket;
 }
 
-FileDescriptor connectToLoopback(int port)
-{
+FileDescriptor connectToLoopback(int port) {
     FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socket.valid()) fail("socket");
     sockaddr_in address = loopback(port);

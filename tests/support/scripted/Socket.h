@@ -9,7 +9,7 @@
 namespace tovo::test {
 
 class FileDescriptor {
-public:
+  public:
     FileDescriptor() = default;
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() { reset(); }
@@ -23,7 +23,7 @@ public:
     int release();
     void reset();
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -16,8 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string getRequest(const std::string& target)
-{
+std::string getRequest(const std::string& target) {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
 
@@ -28,12 +27,13 @@ struct ExactCase {
     std::string body;
 };
 
-void PrintTo(const ExactCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ExactCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ExactBytes : public ::testing::TestWithParam<ExactCase> {};
 
-TEST_P(ExactBytes, AnswersTheScriptedStatusTypeAndBodyByteForByte)
-{
+TEST_P(ExactBytes, AnswersTheScriptedStatusTypeAndBodyByteForByte) {
     const ExactCase& c = GetParam();
     ScriptedServer server;
     server.script("/answer", Script::respond(c.status, c.contentType, c.body));
@@ -41,27 +41,25 @@ TEST_P(ExactBytes, AnswersTheScriptedStatusTypeAndBodyByteForByte)
     const auto response = parseRawResponse(rawExchange(server.port(), getRequest("/answer")));
     ASSERT_TRUE(response.has_value());
     EXPECT_EQ(response->status, c.status);
-    EXPECT_EQ(response->header("Content-Type"), c.contentType.empty()
-                                                    ? std::nullopt
-                                                    : std::optional<std::string>(c.contentType));
+    EXPECT_EQ(response->header("Content-Type"),
+              c.contentType.empty() ? std::nullopt : std::optional<std::string>(c.contentType));
     EXPECT_EQ(response->header("Content-Length"), std::to_string(c.body.size()));
     EXPECT_EQ(response->body, c.body);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ExactBytes,
-    ::testing::Values(
-        ExactCase{"ServerErrorPage", 500, "text/html",
-                  "<html><body><h1>500 Internal Server Error</h1></body></html>"},
-        ExactCase{"EmptyOk", 200, "application/xml", ""},
-        // Unclosed element and a stray ISO-8859-1 byte: must arrive unchanged.
-        ExactCase{"MalformedXml", 200, "application/xml; charset=utf-8",
-                  std::string("<?xml version=\"1.0\"?><weatherdata><location>Troms\xF8")},
-        ExactCase{"NoContentType", 503, "", "busy"}),
+    ::testing::Values(ExactCase{"ServerErrorPage", 500, "text/html",
+                                "<html><body><h1>500 Internal Server Error</h1></body></html>"},
+                      ExactCase{"EmptyOk", 200, "application/xml", ""},
+                      // Unclosed element and a stray ISO-8859-1 byte: must arrive unchanged.
+                      ExactCase{
+                          "MalformedXml", 200, "application/xml; charset=utf-8",
+                          std::string("<?xml version=\"1.0\"?><weatherdata><location>Troms\xF8")},
+                      ExactCase{"NoContentType", 503, "", "busy"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScriptedServerRecording, KeepsTheTargetHeadersAndBodyExactlyAsSent)
-{
+TEST(ScriptedServerRecording, KeepsTheTargetHeadersAndBodyExactlyAsSent) {
     ScriptedServer server;
     const std::string target = "/place/Norway/Troms/Troms%F8/Troms%C3%B8/forecast.xml?a=%2F+b";
     rawExchange(server.port(), "POST " + target +
@@ -77,8 +75,7 @@ TEST(ScriptedServerRecording, KeepsTheTargetHeadersAndBodyExactlyAsSent)
     EXPECT_EQ(recorded->body, "hello");
 }
 
-TEST(ScriptedServerRecording, RecordsWhatAnHttpClientSendsInOrder)
-{
+TEST(ScriptedServerRecording, RecordsWhatAnHttpClientSendsInOrder) {
     ScriptedServer server;
     httplib::Client client(server.baseUrl());
     client.set_url_encode(false);
@@ -93,15 +90,13 @@ TEST(ScriptedServerRecording, RecordsWhatAnHttpClientSendsInOrder)
     EXPECT_EQ(requests[1].header("user-agent"), "tovo-test");
 }
 
-TEST(ScriptedServerRecording, WaitingForARequestThatNeverComesGivesUp)
-{
+TEST(ScriptedServerRecording, WaitingForARequestThatNeverComesGivesUp) {
     ScriptedServer server;
     EXPECT_FALSE(server.waitForRequest("/never", 10ms).has_value());
     EXPECT_FALSE(server.waitForRequests(1, 10ms));
 }
 
-TEST(ScriptedServerScripts, ExactTargetBeatsPathAndSequencesRepeatTheirLast)
-{
+TEST(ScriptedServerScripts, ExactTargetBeatsPathAndSequencesRepeatTheirLast) {
     ScriptedServer server;
     server.script("/doc", Script::respond(200, "text/plain", "by path"));
     server.script("/doc?v=2", Script::respond(200, "text/plain", "by target"));
@@ -120,8 +115,7 @@ TEST(ScriptedServerScripts, ExactTargetBeatsPathAndSequencesRepeatTheirLast)
     EXPECT_EQ(client.Get("/unscripted")->status, 204);
 }
 
-TEST(ScriptedServerScripts, SlowAnswerArrivesInItsChunks)
-{
+TEST(ScriptedServerScripts, SlowAnswerArrivesInItsChunks) {
     ScriptedServer server;
     const std::vector<std::string> chunks = {"<weatherdata>", "<location/>", "</weatherdata>"};
     server.script("/slow", Script::slow(200, "application/xml", chunks, 100ms));
@@ -141,8 +135,7 @@ TEST(ScriptedServerScripts, SlowAnswerArrivesInItsChunks)
     EXPECT_GE(pieces, 3);
 }
 
-TEST(ScriptedServerScripts, DropClosesWithoutAnAnswerAfterReadingTheRequest)
-{
+TEST(ScriptedServerScripts, DropClosesWithoutAnAnswerAfterReadingTheRequest) {
     ScriptedServer server;
     server.script("/drop", Script::drop());
 
@@ -154,8 +147,7 @@ TEST(ScriptedServerScripts, DropClosesWithoutAnAnswerAfterReadingTheRequest)
     EXPECT_EQ(server.requests().back().target, "/drop");
 }
 
-TEST(ScriptedServerScripts, DropInHeadersSendsHalfAHeadThenCloses)
-{
+TEST(ScriptedServerScripts, DropInHeadersSendsHalfAHeadThenCloses) {
     ScriptedServer server;
     server.script("/half", Script::dropInHeaders());
 
@@ -165,8 +157,7 @@ TEST(ScriptedServerScripts, DropInHeadersSendsHalfAHeadThenCloses)
     EXPECT_FALSE(httplib::Client(server.baseUrl()).Get("/half"));
 }
 
-TEST(ScriptedServerStop, EndsHangingAnswersAndSilentClients)
-{
+TEST(ScriptedServerStop, EndsHangingAnswersAndSilentClients) {
     ScriptedServer server;
     server.script("/hang", Script::hang());
     // Connects and never sends a byte.

@@ -8,8 +8,7 @@
 
 namespace standin {
 
-Climate climateAt(double latitude, int dayOfYear)
-{
+Climate climateAt(double latitude, int dayOfYear) {
     const double a = std::abs(latitude);
     const double poleward = std::max(0.0, a - 20.0);
     // 1 at the height of summer, -1 in midwinter.

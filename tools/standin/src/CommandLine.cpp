@@ -6,8 +6,7 @@
 namespace standin {
 namespace {
 
-int portNumber(const std::string& text)
-{
+int portNumber(const std::string& text) {
     int port = -1;
     const auto* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, port);
@@ -19,21 +18,20 @@ int portNumber(const std::string& text)
 
 }  // namespace
 
-std::string usage()
-{
+std::string usage() {
     return "usage: tovo-standin [--port N] [--symbols PATH] [--places DIR]\n"
            "  --port N        port on 127.0.0.1 (default 8642; 0 picks a free one)\n"
            "  --symbols PATH  the weather symbols table (symbols.tsv)\n"
            "  --places DIR    folder with the place lists noreg.txt and verda.txt\n";
 }
 
-Options parseCommandLine(const std::vector<std::string>& arguments, const Options& defaults)
-{
+Options parseCommandLine(const std::vector<std::string>& arguments, const Options& defaults) {
     Options options = defaults;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> value;
-        if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
+        if (const auto equals = name.find('=');
+            name.starts_with("--") && equals != std::string::npos) {
             value = name.substr(equals + 1);
             name.resize(equals);
         }

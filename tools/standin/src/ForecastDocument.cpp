@@ -16,8 +16,7 @@
 namespace standin {
 namespace {
 
-std::string fixed(double value, int decimals)
-{
+std::string fixed(double value, int decimals) {
     // Never print "-0.0".
     const double scale = std::pow(10.0, decimals);
     if (std::round(value * scale) == 0.0) value = 0.0;
@@ -26,27 +25,23 @@ std::string fixed(double value, int decimals)
     return text.data();
 }
 
-std::string clockTime(const Date& date, double hours)
-{
+std::string clockTime(const Date& date, double hours) {
     const long seconds = std::lround(hours * 3600.0);
     return formatDateTime(date, static_cast<int>(seconds / 3600),
                           static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
 }
 
-std::string periodStart(const PeriodWeather& weather)
-{
+std::string periodStart(const PeriodWeather& weather) {
     return formatDateTime(weather.date, weather.period * 6);
 }
 
-std::string periodEnd(const PeriodWeather& weather)
-{
+std::string periodEnd(const PeriodWeather& weather) {
     if (weather.period == 3) return formatDateTime(addDays(weather.date, 1), 0);
     return formatDateTime(weather.date, weather.period * 6 + 6);
 }
 
 void writeLocation(XmlWriter& xml, const PlaceRequest& place, const Coordinates& where,
-                   int offsetMinutes)
-{
+                   int offsetMinutes) {
     Random random(hash64(place.key() + "altitude"));
     const int altitude = static_cast<int>(random.uniform(0.0, place.inNorway() ? 300.0 : 900.0));
     xml.open("location");
@@ -61,8 +56,7 @@ void writeLocation(XmlWriter& xml, const PlaceRequest& place, const Coordinates&
     xml.close();
 }
 
-void writePeriod(XmlWriter& xml, const PeriodWeather& weather)
-{
+void writePeriod(XmlWriter& xml, const PeriodWeather& weather) {
     const bool dry = weather.symbol->kind.phase == Phase::Dry;
     const CompassPoint point = compassPoint(weather.windDegrees);
     xml.open("time", {{"from", periodStart(weather)},
@@ -77,8 +71,7 @@ void writePeriod(XmlWriter& xml, const PeriodWeather& weather)
               {{"deg", fixed(weather.windDegrees, 1)}, {"code", point.code}, {"name", point.name}});
     xml.empty("windSpeed",
               {{"mps", fixed(weather.windSpeed, 1)}, {"name", beaufortName(weather.windSpeed)}});
-    xml.empty("temperature",
-              {{"unit", "celsius"}, {"value", std::to_string(weather.temperature)}});
+    xml.empty("temperature", {{"unit", "celsius"}, {"value", std::to_string(weather.temperature)}});
     xml.empty("pressure", {{"unit", "hPa"}, {"value", fixed(weather.pressure, 1)}});
     xml.close();
 }
@@ -86,8 +79,7 @@ void writePeriod(XmlWriter& xml, const PeriodWeather& weather)
 }  // namespace
 
 std::string forecastDocument(const PlaceRequest& place, std::chrono::system_clock::time_point now,
-                             const SymbolTable& symbols, std::string_view siteUrl)
-{
+                             const SymbolTable& symbols, std::string_view siteUrl) {
     const LocalTime local = toLocal(now);
     const int offsetMinutes = utcOffsetMinutes(now);
     const Coordinates where = positionOf(place);

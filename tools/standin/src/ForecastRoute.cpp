@@ -4,14 +4,11 @@
 
 namespace standin {
 
-ForecastRoute::ForecastRoute(const SymbolTable& symbols, const PlaceDirectory& places,
-                             Clock clock, std::string siteUrl)
-    : symbols_(symbols), places_(places), clock_(std::move(clock)), siteUrl_(std::move(siteUrl))
-{
-}
+ForecastRoute::ForecastRoute(const SymbolTable& symbols, const PlaceDirectory& places, Clock clock,
+                             std::string siteUrl)
+    : symbols_(symbols), places_(places), clock_(std::move(clock)), siteUrl_(std::move(siteUrl)) {}
 
-std::optional<Reply> ForecastRoute::answer(const RouteRequest& request) const
-{
+std::optional<Reply> ForecastRoute::answer(const RouteRequest& request) const {
     if (request.method != "GET") return std::nullopt;
     auto place = parsePlacePath(request.rawPath, "forecast.xml");
     if (!place) return std::nullopt;

@@ -11,15 +11,13 @@
 namespace standin {
 namespace {
 
-std::string lowered(std::string text)
-{
+std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
-std::string weatherPhrase(const std::vector<const PeriodWeather*>& periods)
-{
+std::string weatherPhrase(const std::vector<const PeriodWeather*>& periods) {
     std::array<int, 4> phases{};
     int wet = 0;
     int showers = 0;
@@ -40,8 +38,8 @@ std::string weatherPhrase(const std::vector<const PeriodWeather*>& periods)
         return clouded * 2 > static_cast<int>(periods.size()) ? "cloudy but dry"
                                                               : "mostly fair weather";
     }
-    const auto most = static_cast<Phase>(std::max_element(phases.begin() + 1, phases.end()) -
-                                         phases.begin());
+    const auto most =
+        static_cast<Phase>(std::max_element(phases.begin() + 1, phases.end()) - phases.begin());
     static const std::array<const char*, 4> kWords = {"", "rain", "sleet", "snow"};
     std::string phrase = kWords.at(static_cast<std::size_t>(most));
     if (showers * 2 >= wet) phrase = most == Phase::Rain ? "showers" : phrase + " showers";
@@ -50,8 +48,7 @@ std::string weatherPhrase(const std::vector<const PeriodWeather*>& periods)
     return phrase;
 }
 
-std::string windPhrase(const std::vector<const PeriodWeather*>& periods)
-{
+std::string windPhrase(const std::vector<const PeriodWeather*>& periods) {
     double strongest = 0.0;
     double east = 0.0;
     double north = 0.0;
@@ -62,12 +59,10 @@ std::string windPhrase(const std::vector<const PeriodWeather*>& periods)
         north += weather->windSpeed * std::cos(radians);
     }
     const double direction = std::atan2(east, north) * 180.0 / std::numbers::pi;
-    return lowered(beaufortName(strongest)) + " from the " +
-           lowered(compassPoint(direction).name);
+    return lowered(beaufortName(strongest)) + " from the " + lowered(compassPoint(direction).name);
 }
 
-std::string body(const PlaceRequest& place, const std::vector<const PeriodWeather*>& periods)
-{
+std::string body(const PlaceRequest& place, const std::vector<const PeriodWeather*>& periods) {
     int lowest = periods.front()->temperature;
     int highest = lowest;
     for (const PeriodWeather* weather : periods) {
@@ -82,8 +77,7 @@ std::string body(const PlaceRequest& place, const std::vector<const PeriodWeathe
 }  // namespace
 
 std::vector<TextPeriod> textForecast(const PlaceRequest& place,
-                                     const std::vector<PeriodWeather>& series)
-{
+                                     const std::vector<PeriodWeather>& series) {
     // The first text covers today and tomorrow, then one day each.
     static constexpr std::array<std::pair<int, int>, 3> kSpans = {{{0, 2}, {2, 1}, {3, 1}}};
     std::vector<TextPeriod> texts;

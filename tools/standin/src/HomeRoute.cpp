@@ -2,8 +2,7 @@
 
 namespace standin {
 
-std::optional<Reply> HomeRoute::answer(const RouteRequest& request) const
-{
+std::optional<Reply> HomeRoute::answer(const RouteRequest& request) const {
     if (request.method != "GET" || request.rawPath != "/") return std::nullopt;
     return Reply{200, "text/html; charset=utf-8",
                  "<!DOCTYPE html>\n"

@@ -10,8 +10,7 @@
 namespace standin {
 namespace {
 
-std::tm localParts(std::chrono::system_clock::time_point instant)
-{
+std::tm localParts(std::chrono::system_clock::time_point instant) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(instant);
     std::tm parts{};
     localtime_r(&seconds, &parts);
@@ -20,8 +19,7 @@ std::tm localParts(std::chrono::system_clock::time_point instant)
 
 }  // namespace
 
-LocalTime toLocal(std::chrono::system_clock::time_point instant)
-{
+LocalTime toLocal(std::chrono::system_clock::time_point instant) {
     const std::tm parts = localParts(instant);
     return LocalTime{Date{std::chrono::year{parts.tm_year + 1900},
                           std::chrono::month{static_cast<unsigned>(parts.tm_mon + 1)},
@@ -29,13 +27,11 @@ LocalTime toLocal(std::chrono::system_clock::time_point instant)
                      parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
-int utcOffsetMinutes(std::chrono::system_clock::time_point instant)
-{
+int utcOffsetMinutes(std::chrono::system_clock::time_point instant) {
     return static_cast<int>(localParts(instant).tm_gmtoff / 60);
 }
 
-std::string localZoneName()
-{
+std::string localZoneName() {
     if (const char* tz = std::getenv("TZ"); tz != nullptr && *tz != '\0') {
         std::string name(tz);
         if (name.front() == ':') name.erase(0, 1);
@@ -54,35 +50,31 @@ std::string localZoneName()
     return "UTC";
 }
 
-Date addDays(const Date& date, int days)
-{
+Date addDays(const Date& date, int days) {
     return Date{std::chrono::sys_days{date} + std::chrono::days{days}};
 }
 
-int dayOfYear(const Date& date)
-{
+int dayOfYear(const Date& date) {
     const Date newYear{date.year(), std::chrono::January, std::chrono::day{1}};
-    return static_cast<int>((std::chrono::sys_days{date} - std::chrono::sys_days{newYear}).count()) +
+    return static_cast<int>(
+               (std::chrono::sys_days{date} - std::chrono::sys_days{newYear}).count()) +
            1;
 }
 
-std::string weekdayName(const Date& date)
-{
-    static const std::array<const char*, 7> kNames = {
-        "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+std::string weekdayName(const Date& date) {
+    static const std::array<const char*, 7> kNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                      "Thursday", "Friday", "Saturday"};
     return kNames.at(std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding());
 }
 
-std::string formatDate(const Date& date)
-{
+std::string formatDate(const Date& date) {
     std::array<char, 16> text{};
     std::snprintf(text.data(), text.size(), "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text.data();
 }
 
-std::string formatDateTime(const Date& date, int hour, int minute, int second)
-{
+std::string formatDateTime(const Date& date, int hour, int minute, int second) {
     std::array<char, 16> time{};
     std::snprintf(time.data(), time.size(), "T%02d:%02d:%02d", hour, minute, second);
     return formatDate(date) + time.data();

@@ -13,16 +13,14 @@
 namespace standin {
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
+std::string_view trimmed(std::string_view text) {
     const auto isBlank = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
-std::optional<double> number(std::string_view text)
-{
+std::optional<double> number(std::string_view text) {
     std::string digits(trimmed(text));
     std::replace(digits.begin(), digits.end(), ',', '.');
     double value = 0.0;
@@ -32,8 +30,7 @@ std::optional<double> number(std::string_view text)
     return value;
 }
 
-std::string readWhole(const std::filesystem::path& path)
-{
+std::string readWhole(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -41,17 +38,14 @@ std::string readWhole(const std::filesystem::path& path)
 
 }  // namespace
 
-PlaceDirectory PlaceDirectory::load(const std::filesystem::path& folder)
-{
+PlaceDirectory PlaceDirectory::load(const std::filesystem::path& folder) {
     PlaceDirectory directory;
     directory.addList(readWhole(folder / "noreg.txt"), kNorwegianLayout, true);
     directory.addList(readWhole(folder / "verda.txt"), kWorldLayout, false);
     return directory;
 }
 
-void PlaceDirectory::addList(std::string_view text, const PlaceListLayout& layout,
-                             bool norwegian)
-{
+void PlaceDirectory::addList(std::string_view text, const PlaceListLayout& layout, bool norwegian) {
     auto& places = norwegian ? norway_ : world_;
     std::vector<std::string_view> fields;
     while (true) {
@@ -72,16 +66,14 @@ void PlaceDirectory::addList(std::string_view text, const PlaceListLayout& layou
     }
 }
 
-std::optional<Coordinates> PlaceDirectory::find(const PlaceRequest& place) const
-{
+std::optional<Coordinates> PlaceDirectory::find(const PlaceRequest& place) const {
     const auto& places = place.inNorway() ? norway_ : world_;
     const auto it = places.find(place.placeName());
     if (it == places.end()) return std::nullopt;
     return it->second;
 }
 
-Coordinates madeUpPosition(const PlaceRequest& place)
-{
+Coordinates madeUpPosition(const PlaceRequest& place) {
     Random random(hash64(place.key()));
     if (place.inNorway()) {
         const double latitude = random.uniform(58.0, 71.0);
@@ -92,8 +84,7 @@ Coordinates madeUpPosition(const PlaceRequest& place)
     return {random.uniform(-45.0, 65.0), random.uniform(-180.0, 180.0)};
 }
 
-Coordinates positionOf(const PlaceRequest& place)
-{
+Coordinates positionOf(const PlaceRequest& place) {
     return place.knownPosition ? *place.knownPosition : madeUpPosition(place);
 }
 

@@ -4,8 +4,7 @@
 
 namespace standin {
 
-std::string PlaceRequest::key() const
-{
+std::string PlaceRequest::key() const {
     std::string key;
     for (const std::string& name : names) {
         key += name;
@@ -14,8 +13,7 @@ std::string PlaceRequest::key() const
     return key;
 }
 
-std::optional<PlaceRequest> parsePlacePath(std::string_view rawPath, std::string_view leaf)
-{
+std::optional<PlaceRequest> parsePlacePath(std::string_view rawPath, std::string_view leaf) {
     constexpr std::string_view kPrefix = "/place/";
     if (!rawPath.starts_with(kPrefix)) return std::nullopt;
     std::string_view rest = rawPath.substr(kPrefix.size());

@@ -5,8 +5,7 @@
 
 namespace standin {
 
-std::uint64_t hash64(std::string_view text)
-{
+std::uint64_t hash64(std::string_view text) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (const char c : text) {
         hash ^= static_cast<unsigned char>(c);
@@ -15,8 +14,7 @@ std::uint64_t hash64(std::string_view text)
     return hash;
 }
 
-std::uint64_t Random::next()
-{
+std::uint64_t Random::next() {
     state_ += 0x9e3779b97f4a7c15ULL;
     std::uint64_t z = state_;
     z = (z ^ (z >> 30U)) * 0xbf58476d1ce4e5b9ULL;
@@ -24,14 +22,12 @@ std::uint64_t Random::next()
     return z ^ (z >> 31U);
 }
 
-double Random::uniform()
-{
+double Random::uniform() {
     // The top 53 bits fill a double's mantissa exactly.
     return static_cast<double>(next() >> 11U) * 0x1.0p-53;
 }
 
-double Random::normal()
-{
+double Random::normal() {
     // Box-Muller; 1 - u keeps the logarithm away from zero.
     const double u = 1.0 - uniform();
     const double v = uniform();

@@ -5,10 +5,9 @@
 namespace standin {
 
 std::string requestLogLine(std::string_view method, std::string_view target, int status,
-                           std::size_t bytes)
-{
-    return escapeForLog(method) + ' ' + escapeForLog(target) + ' ' + std::to_string(status) +
-           ' ' + std::to_string(bytes);
+                           std::size_t bytes) {
+    return escapeForLog(method) + ' ' + escapeForLog(target) + ' ' + std::to_string(status) + ' ' +
+           std::to_string(bytes);
 }
 
 }  // namespace standin

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -17,17 +19,21 @@ struct Server::Running {
     httplib::Server http;
     Router router;
     std::thread thread;
+    std::atomic<bool> finished{false};
     std::mutex logMutex;
 };
 
 Server::Server(ServerConfig config) : config_(std::move(config)) {}
 
-Server::~Server() { stop(); }
+Server::~Server() {
+    stop();
+}
 
-std::string Server::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string Server::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
-int Server::start(int port)
-{
+int Server::start(int port) {
     if (running_) throw std::runtime_error("the stand-in is already running");
     auto running = std::make_unique<Running>();
     httplib::Server& http = running->http;
@@ -46,8 +52,8 @@ int Server::start(int port)
     port_ = bound;
 
     running->router.add(std::make_unique<HomeRoute>());
-    running->router.add(std::make_unique<ForecastRoute>(config_.symbols, config_.places,
-                                                        config_.clock, baseUrl()));
+    running->router.add(
+        std::make_unique<ForecastRoute>(config_.symbols, config_.places, config_.clock, baseUrl()));
 
     // Route on the target as sent: the library's decoded path has lost the escapes that tell
     // ISO-8859-1 from UTF-8 names.
@@ -71,24 +77,35 @@ int Server::start(int port)
     if (config_.log != nullptr) {
         std::ostream* log = config_.log;
         std::mutex* mutex = &running->logMutex;
-        http.set_logger([log, mutex](const httplib::Request& request,
-                                     const httplib::Response& response) {
-            const std::string line = requestLogLine(request.method, request.target,
-                                                    response.status, response.body.size());
-            const std::lock_guard lock(*mutex);
-            *log << line << std::endl;
-        });
+        http.set_logger(
+            [log, mutex](const httplib::Request& request, const httplib::Response& response) {
+                const std::string line = requestLogLine(request.method, request.target,
+                                                        response.status, response.body.size());
+                const std::lock_guard lock(*mutex);
+                *log << line << std::endl;
+            });
     }
     // A client that keeps its connection open must not hold up stop() for long.
     http.set_keep_alive_timeout(1);
 
-    running->thread = std::thread([&http] { http.listen_after_bind(); });
+    std::atomic<bool>& finished = running->finished;
+    running->thread = std::thread([&http, &finished] {
+        http.listen_after_bind();
+        finished = true;
+    });
+    // The library ignores stop() until its loop runs: wait for it, or a stop() right after
+    // start() would leave the loop running for ever.
+    while (!http.is_running() && !finished)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!http.is_running()) {
+        running->thread.join();
+        throw std::runtime_error("cannot serve on 127.0.0.1:" + std::to_string(port_));
+    }
     running_ = std::move(running);
     return port_;
 }
 
-void Server::stop()
-{
+void Server::stop() {
     if (!running_) return;
     running_->http.stop();
     if (running_->thread.joinable()) running_->thread.join();

@@ -9,14 +9,12 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
-double declination(int dayOfYear)
-{
+double declination(int dayOfYear) {
     return 23.44 * kDegree * std::sin(2.0 * std::numbers::pi * (284.0 + dayOfYear) / 365.0);
 }
 
 // Cosine of the hour angle at which the sun's upper edge meets the horizon.
-double cosHourAngle(double latitude, int dayOfYear)
-{
+double cosHourAngle(double latitude, int dayOfYear) {
     const double phi = latitude * kDegree;
     const double delta = declination(dayOfYear);
     return (std::sin(-0.833 * kDegree) - std::sin(phi) * std::sin(delta)) /
@@ -25,14 +23,12 @@ double cosHourAngle(double latitude, int dayOfYear)
 
 }  // namespace
 
-double dayLengthHours(double latitude, int dayOfYear)
-{
+double dayLengthHours(double latitude, int dayOfYear) {
     const double c = std::clamp(cosHourAngle(latitude, dayOfYear), -1.0, 1.0);
     return 2.0 * std::acos(c) / kDegree / 15.0;
 }
 
-SunDay sunDay(double latitude, double longitude, const Date& date, int utcOffsetMinutes)
-{
+SunDay sunDay(double latitude, double longitude, const Date& date, int utcOffsetMinutes) {
     const int day = dayOfYear(date);
     // Keep both times on the same local date: between one and 22 hours of daylight.
     const double length = std::clamp(dayLengthHours(latitude, day), 1.0, 22.0);

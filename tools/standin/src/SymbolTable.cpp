@@ -11,20 +11,17 @@
 namespace standin {
 namespace {
 
-std::string lowered(std::string text)
-{
+std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
-bool contains(const std::string& text, const char* word)
-{
+bool contains(const std::string& text, const char* word) {
     return text.find(word) != std::string::npos;
 }
 
-int mismatch(const WeatherKind& wanted, const WeatherKind& offered)
-{
+int mismatch(const WeatherKind& wanted, const WeatherKind& offered) {
     if (wanted.phase != offered.phase) {
         // A wet symbol of another phase is still better than a dry one for wet weather.
         const bool eitherDry = wanted.phase == Phase::Dry || offered.phase == Phase::Dry;
@@ -36,15 +33,13 @@ int mismatch(const WeatherKind& wanted, const WeatherKind& offered)
     int score = 0;
     if (wanted.thunder != offered.thunder) score += 8;
     if (wanted.showers != offered.showers) score += 4;
-    score +=
-        std::abs(static_cast<int>(wanted.intensity) - static_cast<int>(offered.intensity));
+    score += std::abs(static_cast<int>(wanted.intensity) - static_cast<int>(offered.intensity));
     return score;
 }
 
 }  // namespace
 
-WeatherKind kindFromName(const std::string& name)
-{
+WeatherKind kindFromName(const std::string& name) {
     const std::string text = lowered(name);
     WeatherKind kind;
     if (contains(text, "snow")) {
@@ -70,15 +65,13 @@ WeatherKind kindFromName(const std::string& name)
     return kind;
 }
 
-SymbolTable SymbolTable::load(const std::filesystem::path& path)
-{
+SymbolTable SymbolTable::load(const std::filesystem::path& path) {
     std::ifstream file(path);
     if (!file) throw std::runtime_error("cannot read the symbols table " + path.string());
     return parse(file);
 }
 
-SymbolTable SymbolTable::parse(std::istream& lines)
-{
+SymbolTable SymbolTable::parse(std::istream& lines) {
     SymbolTable table;
     std::string line;
     while (std::getline(lines, line)) {
@@ -98,15 +91,13 @@ SymbolTable SymbolTable::parse(std::istream& lines)
     return table;
 }
 
-const Symbol* SymbolTable::byNumber(int number) const
-{
+const Symbol* SymbolTable::byNumber(int number) const {
     const auto it = std::find_if(symbols_.begin(), symbols_.end(),
                                  [number](const Symbol& s) { return s.number == number; });
     return it == symbols_.end() ? nullptr : &*it;
 }
 
-const Symbol& SymbolTable::closest(const WeatherKind& kind) const
-{
+const Symbol& SymbolTable::closest(const WeatherKind& kind) const {
     const Symbol* best = &symbols_.front();
     int bestScore = std::numeric_limits<int>::max();
     for (const Symbol& symbol : symbols_) {

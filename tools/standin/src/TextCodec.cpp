@@ -7,20 +7,20 @@
 namespace standin {
 namespace {
 
-int hexValue(char c)
-{
+int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-bool isContinuation(unsigned char c) { return (c & 0xC0U) == 0x80U; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0U) == 0x80U;
+}
 
 }  // namespace
 
-std::string percentDecode(std::string_view text)
-{
+std::string percentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -38,8 +38,7 @@ std::string percentDecode(std::string_view text)
     return out;
 }
 
-bool isValidUtf8(std::string_view bytes)
-{
+bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
@@ -78,8 +77,7 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
-std::string latin1ToUtf8(std::string_view bytes)
-{
+std::string latin1ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (const char c : bytes) {
@@ -94,37 +92,44 @@ std::string latin1ToUtf8(std::string_view bytes)
     return out;
 }
 
-std::string toUtf8(std::string_view bytes)
-{
+std::string toUtf8(std::string_view bytes) {
     return isValidUtf8(bytes) ? std::string(bytes) : latin1ToUtf8(bytes);
 }
 
-std::string decodePlaceName(std::string_view segment)
-{
+std::string decodePlaceName(std::string_view segment) {
     std::string name = toUtf8(percentDecode(segment));
     std::replace(name.begin(), name.end(), '_', ' ');
     return name;
 }
 
-std::string xmlEscape(std::string_view text)
-{
+std::string xmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out.push_back(c);
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     return out;
 }
 
-std::string escapeForLog(std::string_view bytes)
-{
+std::string escapeForLog(std::string_view bytes) {
     static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                   '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
     std::string out;

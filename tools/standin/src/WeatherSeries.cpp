@@ -16,34 +16,29 @@ constexpr double kWetThreshold = 0.6;
 constexpr std::array<double, 4> kDiurnalShape = {-0.45, 0.0, 0.5, -0.05};
 constexpr std::array<double, 4> kConvectionShape = {0.0, 0.3, 1.0, 0.5};
 
-double angleTowards(double from, double to)
-{
+double angleTowards(double from, double to) {
     double difference = std::fmod(to - from + 540.0, 360.0) - 180.0;
     return difference;
 }
 
-double wrapDegrees(double degrees)
-{
+double wrapDegrees(double degrees) {
     double wrapped = std::fmod(degrees, 360.0);
     return wrapped < 0.0 ? wrapped + 360.0 : wrapped;
 }
 
-Phase phaseFor(int temperature)
-{
+Phase phaseFor(int temperature) {
     if (temperature <= 0) return Phase::Snow;
     if (temperature <= 2) return Phase::Sleet;
     return Phase::Rain;
 }
 
-Intensity intensityFor(double millimetres)
-{
+Intensity intensityFor(double millimetres) {
     if (millimetres < 1.0) return Intensity::Light;
     if (millimetres < 5.0) return Intensity::Normal;
     return Intensity::Heavy;
 }
 
-Sky skyFor(double wetness)
-{
+Sky skyFor(double wetness) {
     if (wetness < -0.6) return Sky::Clear;
     if (wetness < 0.0) return Sky::Fair;
     if (wetness < 0.35) return Sky::PartlyCloudy;
@@ -63,8 +58,7 @@ struct Atmosphere {
 
 std::vector<PeriodWeather> simulateWeather(const Coordinates& where, std::uint64_t seed,
                                            const Date& firstDay, int days,
-                                           const SymbolTable& symbols)
-{
+                                           const SymbolTable& symbols) {
     Random random(seed);
     const Climate start = climateAt(where.latitude, dayOfYear(firstDay));
     Atmosphere air;
@@ -82,8 +76,8 @@ std::vector<PeriodWeather> simulateWeather(const Coordinates& where, std::uint64
         for (int period = 0; period < 4; ++period) {
             const auto slot = static_cast<std::size_t>(period);
             // Pressure: a damped random walk pulled back towards normal.
-            air.trend = 0.8 * air.trend + 0.9 * scale * random.normal() -
-                        0.03 * (air.pressure - 1012.0);
+            air.trend =
+                0.8 * air.trend + 0.9 * scale * random.normal() - 0.03 * (air.pressure - 1012.0);
             air.pressure = std::clamp(air.pressure + air.trend, 962.0, 1043.0);
             const double falling = -air.trend / std::max(scale, 0.2);
 
@@ -127,8 +121,8 @@ std::vector<PeriodWeather> simulateWeather(const Coordinates& where, std::uint64
                 wanted.phase = phaseFor(weather.temperature);
                 wanted.showers = air.trend > 0.2 * scale || convective > 0.5 || random.chance(0.25);
                 wanted.intensity = intensityFor(amount);
-                const double thunderChance = climate.thunderChance * (period == 2 ? 1.0 : 0.4) *
-                                             (wetness > 1.2 ? 1.5 : 0.7);
+                const double thunderChance =
+                    climate.thunderChance * (period == 2 ? 1.0 : 0.4) * (wetness > 1.2 ? 1.5 : 0.7);
                 wanted.thunder = (wanted.showers || wanted.intensity == Intensity::Heavy) &&
                                  random.chance(thunderChance);
             } else {

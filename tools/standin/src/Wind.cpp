@@ -6,8 +6,7 @@
 
 namespace standin {
 
-CompassPoint compassPoint(double degrees)
-{
+CompassPoint compassPoint(double degrees) {
     static const std::array<std::pair<const char*, const char*>, 16> kPoints = {{
         {"N", "North"},
         {"NNE", "North-northeast"},
@@ -32,8 +31,7 @@ CompassPoint compassPoint(double degrees)
     return {kPoints.at(index).first, kPoints.at(index).second};
 }
 
-std::string beaufortName(double metresPerSecond)
-{
+std::string beaufortName(double metresPerSecond) {
     static const std::array<std::pair<double, const char*>, 12> kBands = {{
         {0.2, "Calm"},
         {1.5, "Light air"},
@@ -56,6 +54,8 @@ std::string beaufortName(double metresPerSecond)
     return "Hurricane";
 }
 
-double roundToTenth(double value) { return std::round(value * 10.0) / 10.0; }
+double roundToTenth(double value) {
+    return std::round(value * 10.0) / 10.0;
+}
 
 }  // namespace standin

@@ -6,8 +6,7 @@ namespace standin {
 
 XmlWriter::XmlWriter() : out_("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") {}
 
-void XmlWriter::startTag(std::string_view name, const Attributes& attributes)
-{
+void XmlWriter::startTag(std::string_view name, const Attributes& attributes) {
     out_.append(open_.size() * 2, ' ');
     out_ += '<';
     out_ += name;
@@ -20,15 +19,13 @@ void XmlWriter::startTag(std::string_view name, const Attributes& attributes)
     }
 }
 
-void XmlWriter::open(std::string_view name, const Attributes& attributes)
-{
+void XmlWriter::open(std::string_view name, const Attributes& attributes) {
     startTag(name, attributes);
     out_ += ">\n";
     open_.emplace_back(name);
 }
 
-void XmlWriter::close()
-{
+void XmlWriter::close() {
     if (open_.empty()) return;
     const std::string name = std::move(open_.back());
     open_.pop_back();
@@ -36,14 +33,12 @@ void XmlWriter::close()
     out_ += "</" + name + ">\n";
 }
 
-void XmlWriter::empty(std::string_view name, const Attributes& attributes)
-{
+void XmlWriter::empty(std::string_view name, const Attributes& attributes) {
     startTag(name, attributes);
     out_ += " />\n";
 }
 
-void XmlWriter::textElement(std::string_view name, std::string_view text)
-{
+void XmlWriter::textElement(std::string_view name, std::string_view text) {
     startTag(name, {});
     out_ += '>';
     out_ += xmlEscape(text);
@@ -52,8 +47,7 @@ void XmlWriter::textElement(std::string_view name, std::string_view text)
     out_ += ">\n";
 }
 
-std::string XmlWriter::finish()
-{
+std::string XmlWriter::finish() {
     while (!open_.empty()) close();
     return std::move(out_);
 }

@@ -15,13 +15,13 @@ namespace standin {
 using Clock = std::function<std::chrono::system_clock::time_point()>;
 
 class ForecastRoute final : public Route {
-public:
+  public:
     ForecastRoute(const SymbolTable& symbols, const PlaceDirectory& places, Clock clock,
                   std::string siteUrl);
 
     std::optional<Reply> answer(const RouteRequest& request) const override;
 
-private:
+  private:
     const SymbolTable& symbols_;
     const PlaceDirectory& places_;
     Clock clock_;

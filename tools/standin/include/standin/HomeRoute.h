@@ -7,7 +7,7 @@
 namespace standin {
 
 class HomeRoute final : public Route {
-public:
+  public:
     std::optional<Reply> answer(const RouteRequest& request) const override;
 };
 

@@ -23,7 +23,7 @@ inline constexpr PlaceListLayout kNorwegianLayout{14, 2, 9, 10};
 inline constexpr PlaceListLayout kWorldLayout{17, 4, 12, 13};
 
 class PlaceDirectory {
-public:
+  public:
     // Missing or unreadable lists leave the directory empty for that part of the world.
     static PlaceDirectory load(const std::filesystem::path& folder);
 
@@ -34,7 +34,7 @@ public:
     std::optional<Coordinates> find(const PlaceRequest& place) const;
     std::size_t size() const { return norway_.size() + world_.size(); }
 
-private:
+  private:
     std::unordered_map<std::string, Coordinates> norway_;
     std::unordered_map<std::string, Coordinates> world_;
 };

@@ -12,7 +12,7 @@ std::uint64_t hash64(std::string_view text);
 
 // splitmix64 with its own uniform and normal draws; std distributions differ between libraries.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : state_(seed) {}
 
     std::uint64_t next();
@@ -23,7 +23,7 @@ public:
     double normal();
     bool chance(double probability) { return uniform() < probability; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 

@@ -21,7 +21,7 @@ struct Reply {
 };
 
 class Route {
-public:
+  public:
     Route() = default;
     Route(const Route&) = delete;
     Route& operator=(const Route&) = delete;

@@ -10,11 +10,11 @@
 namespace standin {
 
 class Router {
-public:
+  public:
     void add(std::unique_ptr<Route> route) { routes_.push_back(std::move(route)); }
     Reply dispatch(const RouteRequest& request) const;
 
-private:
+  private:
     std::vector<std::unique_ptr<Route>> routes_;
 };
 

@@ -17,14 +17,15 @@ struct ServerConfig {
     SymbolTable symbols;
     PlaceDirectory places;
     // Tests fix the time the forecasts are made for.
-    std::function<std::chrono::system_clock::time_point()> clock =
-        [] { return std::chrono::system_clock::now(); };
+    std::function<std::chrono::system_clock::time_point()> clock = [] {
+        return std::chrono::system_clock::now();
+    };
     // One line per request; nothing when null.
     std::ostream* log = nullptr;
 };
 
 class Server {
-public:
+  public:
     explicit Server(ServerConfig config);
     ~Server();
     Server(const Server&) = delete;
@@ -41,7 +42,7 @@ public:
     // "http://127.0.0.1:PORT/"
     std::string baseUrl() const;
 
-private:
+  private:
     struct Running;
 
     ServerConfig config_;

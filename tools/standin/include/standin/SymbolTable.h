@@ -32,7 +32,7 @@ struct Symbol {
 WeatherKind kindFromName(const std::string& name);
 
 class SymbolTable {
-public:
+  public:
     // Throws std::runtime_error when the file cannot be read or holds no symbols.
     static SymbolTable load(const std::filesystem::path& path);
     static SymbolTable parse(std::istream& lines);
@@ -42,7 +42,7 @@ public:
     // The symbol that describes `kind` best; tables that lack a variant still give the nearest.
     const Symbol& closest(const WeatherKind& kind) const;
 
-private:
+  private:
     std::vector<Symbol> symbols_;
 };
 

@@ -12,7 +12,7 @@ namespace standin {
 using Attributes = std::vector<std::pair<std::string_view, std::string>>;
 
 class XmlWriter {
-public:
+  public:
     XmlWriter();
 
     void open(std::string_view name, const Attributes& attributes = {});
@@ -22,7 +22,7 @@ public:
     // Closes whatever is still open and hands over the document.
     std::string finish();
 
-private:
+  private:
     void startTag(std::string_view name, const Attributes& attributes);
 
     std::string out_;

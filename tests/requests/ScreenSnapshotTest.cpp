@@ -1,0 +1,42 @@
+// A headless snapshot of the whole screen after a forecast from the stand-in has been laid
+// out; the picture is kept in the build tree for people to look at.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "harness/AppHarness.h"
+#include "platform/WindowHost.h"
+#include "standin/Server.h"
+
+TEST(ScreenSnapshot, StartUpWithAForecastLaidOut) {
+    standin::ServerConfig config{standin::SymbolTable::load(TOVO_TEST_RESOURCE_DIR "/symbols.tsv"), {}};
+    standin::Server standin(std::move(config));
+    standin.start(0);
+    AppHarness app;
+    auto fav = std::make_shared<Favorite>();
+    fav->setPlaceName("Bergen");
+    fav->setCountyName("Vestland");
+    fav->setXmlurl(standin.baseUrl() + "place/Norway/Vestland/Bergen/Bergen/forecast.xml");
+    app.delegate->favArray = {fav};
+    app.launch();
+
+    const std::string before = TOVO_BINARY_DIR "/screen-start.png";
+    ASSERT_TRUE(platform::writeSnapshot(*app.window, before));
+    app.advance(0.6);
+    ASSERT_TRUE(app.runUntil([&] { return app.log.contains("XML DOCUMENT PARSING DONE"); }));
+    app.advance(2.0);  // the reveal and every fade have finished
+
+    const std::string path = TOVO_BINARY_DIR "/screen-grid.png";
+    ASSERT_TRUE(platform::writeSnapshot(*app.window, path));
+    QImage shot(QString::fromStdString(path));
+    ASSERT_EQ(shot.size(), QSize(1024, 768));
+    // The grid panel is drawn where the grid view stands, and differs from the picture
+    // taken before the forecast was shown.
+    const QImage start(QString::fromStdString(before));
+    int differing = 0;
+    for (int y = 130; y < 740; y += 10) {
+        for (int x = 300; x < 1020; x += 10) differing += shot.pixel(x, y) != start.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(differing, 2000);
+    standin.stop();
+}
