@@ -8,7 +8,7 @@
 #include "platform/Text.h"
 
 class WeatherTile : public platform::Object {
-public:
+  public:
     platform::Text fromTime;
     platform::Text toTime;
     platform::Text period;

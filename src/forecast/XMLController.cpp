@@ -41,7 +41,8 @@ void XMLController::load(const std::string& data) {
     tile.reset();
 }
 
-void XMLController::parserDidStartElement(platform::XMLParser& /*parser*/, const std::string& elementName,
+void XMLController::parserDidStartElement(platform::XMLParser& /*parser*/,
+                                          const std::string& elementName,
                                           const platform::AttributeDict& attributes) {
     if (elementName == "sun") {
         csr = attributeValue(attributes, "rise");
@@ -76,7 +77,8 @@ void XMLController::parserDidStartElement(platform::XMLParser& /*parser*/, const
     }
 }
 
-void XMLController::parserDidEndElement(platform::XMLParser& /*parser*/, const std::string& elementName) {
+void XMLController::parserDidEndElement(platform::XMLParser& /*parser*/,
+                                        const std::string& elementName) {
     if (elementName == "tabular") inTabular = false;
     tovoAppDelegate* d = appDelegate();
     if (d != nullptr) {

@@ -10,7 +10,7 @@
 #include "platform/XMLParser.h"
 
 class XMLController : public platform::Object, public platform::XMLParserDelegate {
-public:
+  public:
     // Reads the whole document (the response body) before it returns.
     static std::shared_ptr<XMLController> loadXMLByURL(const std::string& data);
 
@@ -18,7 +18,7 @@ public:
                                const platform::AttributeDict& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName) override;
 
-private:
+  private:
     void load(const std::string& data);
 
     std::shared_ptr<platform::XMLParser> parser_;

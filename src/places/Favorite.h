@@ -8,7 +8,7 @@
 #include "platform/Text.h"
 
 class Favorite : public platform::Object {
-public:
+  public:
     const platform::Text& placeName() const { return placeName_; }
     void setPlaceName(platform::Text t) { placeName_ = std::move(t); }
     const platform::Text& countyName() const { return countyName_; }
@@ -18,7 +18,7 @@ public:
     const platform::Text& communeName() const { return communeName_; }
     void setCommuneName(platform::Text t) { communeName_ = std::move(t); }
 
-private:
+  private:
     platform::Text placeName_;
     platform::Text countyName_;
     platform::Text xmlurl_;

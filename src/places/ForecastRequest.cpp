@@ -9,7 +9,8 @@ using platform::format;
 using platform::NSLog;
 
 void tovoAppDelegate::getForecast() {
-    if (gridTitleLabel) gridTitleLabel->setText(format("Forecast for %@, %@", {currentPlace, currentCounty}));
+    if (gridTitleLabel)
+        gridTitleLabel->setText(format("Forecast for %@, %@", {currentPlace, currentCounty}));
 
     platform::View::beginAnimations();
     platform::View::setAnimationDuration(0.4);
@@ -20,7 +21,8 @@ void tovoAppDelegate::getForecast() {
         box->setTransform(platform::AffineTransformMakeScale(1.3, 1.3));
         box->setAlpha(0);
         box->setCenter({650, 399});
-        if (auto spinner = std::dynamic_pointer_cast<platform::ActivityIndicatorView>(box->viewWithTag(222))) {
+        if (auto spinner =
+                std::dynamic_pointer_cast<platform::ActivityIndicatorView>(box->viewWithTag(222))) {
             spinner->startAnimating();
         }
     }
@@ -40,13 +42,15 @@ void tovoAppDelegate::getForecast() {
 }
 
 void tovoAppDelegate::getTheForecast() {
-    if (gridTitleLabel) gridTitleLabel->setText(format("Forecast for %@, %@", {currentPlace, currentCounty}));
+    if (gridTitleLabel)
+        gridTitleLabel->setText(format("Forecast for %@, %@", {currentPlace, currentCounty}));
     NSLog("getTheForeCast");
     tilesArray_.clear();
     NSLog("GETTHEFORECAST BEFORE ENC -> %@", {currentXMLString});
     platform::Text escaped;
     if (currentXMLString) {
-        if (auto e = platform::stringByAddingPercentEscapes(*currentXMLString, platform::StringEncoding::ISOLatin1)) {
+        if (auto e = platform::stringByAddingPercentEscapes(*currentXMLString,
+                                                            platform::StringEncoding::ISOLatin1)) {
             escaped = *e;
         }
     }
@@ -70,16 +74,19 @@ void tovoAppDelegate::startRequest(const platform::Text& address, const std::str
         NSLog("Connection failed: %@", {error.description()});
         return;
     }
-    currentConnection_ = platform::URLConnection::connectionWithRequest(platform::URLRequest::requestWithURL(*url), this);
+    currentConnection_ = platform::URLConnection::connectionWithRequest(
+        platform::URLRequest::requestWithURL(*url), this);
 }
 
 bool tovoAppDelegate::isCurrentConnection(const platform::URLConnection& c) const {
     return currentConnection_.lock().get() == &c;
 }
 
-void tovoAppDelegate::connectionDidReceiveResponse(platform::URLConnection& c, const platform::URLResponse& /*r*/) {
+void tovoAppDelegate::connectionDidReceiveResponse(platform::URLConnection& c,
+                                                   const platform::URLResponse& /*r*/) {
     if (!isCurrentConnection(c)) return;
-    NSLog("Connection did receive response %@", {platform::dataDescription(responseData ? responseData->bytes() : "")});
+    NSLog("Connection did receive response %@",
+          {platform::dataDescription(responseData ? responseData->bytes() : "")});
     if (responseData) responseData->setLength(0);
 }
 
@@ -89,7 +96,8 @@ void tovoAppDelegate::connectionDidReceiveData(platform::URLConnection& c, std::
     if (responseData) responseData->appendData(data);
 }
 
-void tovoAppDelegate::connectionDidFailWithError(platform::URLConnection& c, const platform::Error& e) {
+void tovoAppDelegate::connectionDidFailWithError(platform::URLConnection& c,
+                                                 const platform::Error& e) {
     if (!isCurrentConnection(c)) return;
     currentConnection_.reset();
     NSLog("Connection failed: %@", {e.description()});

@@ -7,7 +7,7 @@
 #include "platform/Text.h"
 
 class aRecentObject : public platform::Object {
-public:
+  public:
     const platform::Text& placeName() const { return placeName_; }
     void setPlaceName(platform::Text t) { placeName_ = std::move(t); }
     const platform::Text& communeName() const { return communeName_; }
@@ -21,7 +21,7 @@ public:
     const platform::Text& placetype() const { return placetype_; }
     void setPlacetype(platform::Text t) { placetype_ = std::move(t); }
 
-private:
+  private:
     platform::Text placeName_;
     platform::Text communeName_;
     platform::Text countyName_;

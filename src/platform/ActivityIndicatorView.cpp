@@ -3,7 +3,8 @@
 namespace platform {
 
 ActivityIndicatorView::ActivityIndicatorView(ActivityIndicatorStyle style)
-    : View(style == ActivityIndicatorStyle::WhiteLarge ? RectMake(0, 0, 37, 37) : RectMake(0, 0, 20, 20)),
+    : View(style == ActivityIndicatorStyle::WhiteLarge ? RectMake(0, 0, 37, 37)
+                                                       : RectMake(0, 0, 20, 20)),
       style_(style) {
     setUserInteractionEnabled(false);
     setHidden(true);

@@ -8,7 +8,7 @@ namespace platform {
 enum class ActivityIndicatorStyle { WhiteLarge, White, Gray };
 
 class ActivityIndicatorView : public View {
-public:
+  public:
     explicit ActivityIndicatorView(ActivityIndicatorStyle style);
     static std::shared_ptr<ActivityIndicatorView> make(ActivityIndicatorStyle style) {
         return std::make_shared<ActivityIndicatorView>(style);
@@ -24,7 +24,7 @@ public:
     void draw(DrawContext& ctx) const override;
     bool hasOwnAnimations(double /*now*/) const override { return animating_ && !isHidden(); }
 
-private:
+  private:
     ActivityIndicatorStyle style_;
     bool animating_ = false;
     bool hidesWhenStopped_ = true;

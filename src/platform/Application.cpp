@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonArray>
-#include <QDesktopServices>
 #include <QUrl>
 
 #include <cstdio>
@@ -26,7 +26,9 @@ ClassRegistry& ClassRegistry::shared() {
     return registry;
 }
 
-void ClassRegistry::registerClass(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
+void ClassRegistry::registerClass(const std::string& name, Factory factory) {
+    factories_[name] = std::move(factory);
+}
 
 std::shared_ptr<Object> ClassRegistry::make(const std::string& name) const {
     auto it = factories_.find(name);
@@ -38,8 +40,12 @@ Application& Application::sharedApplication() {
     return *app;
 }
 
-void Application::registerDefaultSetting(const std::string& key, const std::string& value) { defaults_[key] = value; }
-void Application::setSetting(const std::string& key, const std::string& value) { settings_[key] = value; }
+void Application::registerDefaultSetting(const std::string& key, const std::string& value) {
+    defaults_[key] = value;
+}
+void Application::setSetting(const std::string& key, const std::string& value) {
+    settings_[key] = value;
+}
 
 std::string Application::setting(const std::string& key) const {
     if (auto it = settings_.find(key); it != settings_.end()) return it->second;
@@ -73,7 +79,9 @@ std::optional<MainInterface> loadMainInterface(const std::string& path) {
     mi.delegateClass = o.value("delegate").toString().toStdString();
     mi.viewControllerClass = o.value("rootViewController").toString().toStdString();
     const QJsonArray f = o.value("window").toObject().value("frame").toArray();
-    if (f.size() == 4) mi.windowFrame = RectMake(f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble());
+    if (f.size() == 4)
+        mi.windowFrame =
+            RectMake(f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble());
     if (mi.delegateClass.empty() || mi.viewControllerClass.empty()) return std::nullopt;
     return mi;
 }
@@ -85,7 +93,8 @@ std::string findResourceFolder(const char* argv0) {
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QStringList bases{QFileInfo(self).absolutePath(), exe};
     for (const QString& base : bases) {
-        for (const QString& rel : {QStringLiteral("resources"), QStringLiteral("../share/tovo/resources")}) {
+        for (const QString& rel :
+             {QStringLiteral("resources"), QStringLiteral("../share/tovo/resources")}) {
             const QString candidate = QDir(base).filePath(rel);
             if (QFileInfo(QDir(candidate).filePath("MainInterface.json")).exists()) {
                 return QDir(candidate).canonicalPath().toStdString();
@@ -96,7 +105,8 @@ std::string findResourceFolder(const char* argv0) {
 }
 }  // namespace
 
-int UIApplicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName) {
+int UIApplicationMain(int argc, char** argv, const char* principalClassName,
+                      const char* delegateClassName) {
     (void)principalClassName;
     QGuiApplication qapp(argc, argv);
     Bundle& bundle = Bundle::mainBundle();
@@ -107,13 +117,17 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName, con
     auto mainInterfacePath = bundle.pathForResource("MainInterface", "json");
     auto mi = mainInterfacePath ? loadMainInterface(*mainInterfacePath) : std::nullopt;
     if (!mi) {
-        std::fprintf(stderr, "The main interface file (MainInterface.json) is missing or unreadable in '%s'.\n",
-                     bundle.resourcePath().c_str());
+        std::fprintf(
+            stderr,
+            "The main interface file (MainInterface.json) is missing or unreadable in '%s'.\n",
+            bundle.resourcePath().c_str());
         return 1;
     }
     if (delegateClass.empty()) delegateClass = mi->delegateClass;
-    auto delegate = std::dynamic_pointer_cast<ApplicationDelegate>(ClassRegistry::shared().make(delegateClass));
-    auto controller = std::dynamic_pointer_cast<ViewController>(ClassRegistry::shared().make(mi->viewControllerClass));
+    auto delegate =
+        std::dynamic_pointer_cast<ApplicationDelegate>(ClassRegistry::shared().make(delegateClass));
+    auto controller = std::dynamic_pointer_cast<ViewController>(
+        ClassRegistry::shared().make(mi->viewControllerClass));
     if (!delegate || !controller) {
         std::fprintf(stderr, "The main interface file names classes this program does not have.\n");
         return 1;

@@ -18,7 +18,7 @@ class Application;
 
 // What the application object tells its delegate.
 class ApplicationDelegate : public Object {
-public:
+  public:
     virtual bool applicationDidFinishLaunchingWithOptions(Application& app) = 0;
     virtual void applicationWillResignActive(Application& /*app*/) {}
     virtual void applicationDidBecomeActive(Application& /*app*/) {}
@@ -32,22 +32,24 @@ public:
 
 // Makes objects of the classes the main interface file names.
 class ClassRegistry {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<Object>()>;
     static ClassRegistry& shared();
     void registerClass(const std::string& name, Factory factory);
     std::shared_ptr<Object> make(const std::string& name) const;
 
-private:
+  private:
     std::map<std::string, Factory> factories_;
 };
 
 class Application : public Object {
-public:
+  public:
     static Application& sharedApplication();
 
     ApplicationDelegate* delegate() const { return delegate_.get(); }
-    void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     // Settings of the build by name, registered by the application at start; tests set
     // their own values with setSetting before the launch.
@@ -58,14 +60,16 @@ public:
     // Asks the system to open the address in the browser; the result is not reported.
     void openURL(const std::string& address);
     // Tests observe opened addresses instead of starting a browser.
-    void setOpenURLHandler(std::function<void(const std::string&)> handler) { openURLHandler_ = std::move(handler); }
+    void setOpenURLHandler(std::function<void(const std::string&)> handler) {
+        openURLHandler_ = std::move(handler);
+    }
 
     // Ends the process with the status, after telling the delegate.
     [[noreturn]] void terminate(int status);
     // Replaces the process exit (tests check the status instead).
     void setExitHandler(std::function<void(int)> handler) { exitHandler_ = std::move(handler); }
 
-private:
+  private:
     std::shared_ptr<ApplicationDelegate> delegate_;
     std::map<std::string, std::string> defaults_;
     std::map<std::string, std::string> settings_;
@@ -87,6 +91,7 @@ std::optional<MainInterface> loadMainInterface(const std::string& path);
 // shows the window on the screen (or headless where there is none) and runs the main loop
 // until the application ends. Null class names take the platform's own application class
 // and the delegate from the main interface file.
-int UIApplicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName);
+int UIApplicationMain(int argc, char** argv, const char* principalClassName,
+                      const char* delegateClassName);
 
 }  // namespace platform

@@ -13,23 +13,36 @@ namespace platform {
 enum class ControlEvent { TouchUpInside };
 
 class Button : public View {
-public:
+  public:
     using Action = std::function<void(const std::shared_ptr<View>& sender)>;
 
     explicit Button(Rect frame = {}) : View(frame) {}
     static std::shared_ptr<Button> make(Rect frame) { return std::make_shared<Button>(frame); }
 
-    void setImage(ImagePtr image) { image_ = std::move(image); setNeedsDisplay(); }
+    void setImage(ImagePtr image) {
+        image_ = std::move(image);
+        setNeedsDisplay();
+    }
     const ImagePtr& image() const { return image_; }
-    void setTitle(Text title) { title_ = std::move(title); setNeedsDisplay(); }
+    void setTitle(Text title) {
+        title_ = std::move(title);
+        setNeedsDisplay();
+    }
     const Text& title() const { return title_; }
-    void setTitleColor(Color c) { titleColor_ = c; setNeedsDisplay(); }
+    void setTitleColor(Color c) {
+        titleColor_ = c;
+        setNeedsDisplay();
+    }
     const Color& titleColor() const { return titleColor_; }
-    void setTitleFont(Font f) { titleFont_ = std::move(f); setNeedsDisplay(); }
+    void setTitleFont(Font f) {
+        titleFont_ = std::move(f);
+        setNeedsDisplay();
+    }
     const Font& titleFont() const { return titleFont_; }
 
     // `target` identifies who receives the action; it is not dereferenced.
-    void addTarget(const void* target, Action action, ControlEvent event = ControlEvent::TouchUpInside);
+    void addTarget(const void* target, Action action,
+                   ControlEvent event = ControlEvent::TouchUpInside);
     void removeAllTargets() { actions_.clear(); }
     // Runs every action for the event with this button as sender.
     void sendActionsForControlEvents(ControlEvent event);
@@ -41,7 +54,7 @@ public:
     void touchesEnded(const TouchEvent& e) override;
     void touchesCancelled(const TouchEvent& e) override;
 
-private:
+  private:
     struct Target {
         const void* target;
         Action action;

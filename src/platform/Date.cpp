@@ -6,7 +6,9 @@
 
 namespace platform {
 
-Date Date::now() { return {static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0}; }
+Date Date::now() {
+    return {static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0};
+}
 
 DateFormatter::DateFormatter(std::string localeIdentifier, std::string pattern)
     : locale_(std::move(localeIdentifier)), pattern_(std::move(pattern)) {}
@@ -23,14 +25,14 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
 }
 
 std::string DateFormatter::stringFromDate(const Date& date) const {
-    const QDateTime t = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(date.secondsSince1970 * 1000.0),
-                                                       QTimeZone::systemTimeZone());
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(date.secondsSince1970 * 1000.0), QTimeZone::systemTimeZone());
     return t.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
 }
 
 DateComponents calendarComponents(const Date& date) {
-    const QDateTime t = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(date.secondsSince1970 * 1000.0),
-                                                       QTimeZone::systemTimeZone());
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(date.secondsSince1970 * 1000.0), QTimeZone::systemTimeZone());
     const QDate d = t.date();
     return {d.dayOfWeek() % 7 + 1, d.month(), d.day()};
 }

@@ -17,13 +17,13 @@ struct Date {
 // uses), in the device's time zone. The locale names the formatter's language; with
 // numeric patterns it changes nothing.
 class DateFormatter {
-public:
+  public:
     DateFormatter(std::string localeIdentifier, std::string pattern);
     // The moment of local midnight of that date, or absent when the text is not such a date.
     std::optional<Date> dateFromString(std::string_view text) const;
     std::string stringFromDate(const Date& date) const;
 
-private:
+  private:
     std::string locale_;
     std::string pattern_;
 };

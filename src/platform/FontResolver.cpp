@@ -27,10 +27,14 @@ bool installed(const QString& family) {
     return QFontDatabase::hasFamily(family);
 }
 
+// The system font of the screen's layouts was a Helvetica: a face with its metrics keeps
+// labels such as "Saturday 19. December" inside the widths they were laid out for.
 QString systemFamily() {
     static const QString family = [] {
-        QString preferred = QStringLiteral("DejaVu Sans");
-        if (installed(preferred)) return preferred;
+        for (const QString& preferred :
+             {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}) {
+            if (installed(preferred)) return preferred;
+        }
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();
     return family;

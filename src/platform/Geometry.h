@@ -26,12 +26,20 @@ struct Rect {
     double maxY() const { return origin.y + size.height; }
     double midX() const { return origin.x + size.width / 2; }
     double midY() const { return origin.y + size.height / 2; }
-    bool contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
+    bool contains(Point p) const {
+        return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
+    }
 };
 
-inline Rect RectMake(double x, double y, double w, double h) { return Rect{{x, y}, {w, h}}; }
-inline Point PointMake(double x, double y) { return Point{x, y}; }
-inline Size SizeMake(double w, double h) { return Size{w, h}; }
+inline Rect RectMake(double x, double y, double w, double h) {
+    return Rect{{x, y}, {w, h}};
+}
+inline Point PointMake(double x, double y) {
+    return Point{x, y};
+}
+inline Size SizeMake(double w, double h) {
+    return Size{w, h};
+}
 
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty (the platform's affine transform layout).
 struct AffineTransform {
@@ -41,8 +49,12 @@ struct AffineTransform {
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
 };
 
-inline AffineTransform AffineTransformIdentity() { return {}; }
-inline AffineTransform AffineTransformMakeScale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
+inline AffineTransform AffineTransformIdentity() {
+    return {};
+}
+inline AffineTransform AffineTransformMakeScale(double sx, double sy) {
+    return {sx, 0, 0, sy, 0, 0};
+}
 // A positive angle (radians) turns clockwise on the screen, whose y axis points down.
 inline AffineTransform AffineTransformMakeRotation(double angle) {
     const double c = std::cos(angle), s = std::sin(angle);
@@ -51,9 +63,11 @@ inline AffineTransform AffineTransformMakeRotation(double angle) {
 
 // Component-wise interpolation, which animations of scale and of rotation by less than a
 // half turn follow closely enough for drawing.
-inline AffineTransform interpolate(const AffineTransform& from, const AffineTransform& to, double t) {
+inline AffineTransform interpolate(const AffineTransform& from, const AffineTransform& to,
+                                   double t) {
     auto mix = [t](double x, double y) { return x + (y - x) * t; };
-    return {mix(from.a, to.a), mix(from.b, to.b), mix(from.c, to.c), mix(from.d, to.d), mix(from.tx, to.tx), mix(from.ty, to.ty)};
+    return {mix(from.a, to.a), mix(from.b, to.b),   mix(from.c, to.c),
+            mix(from.d, to.d), mix(from.tx, to.tx), mix(from.ty, to.ty)};
 }
 
 }  // namespace platform

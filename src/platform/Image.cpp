@@ -69,8 +69,8 @@ std::shared_ptr<Image> Image::imageNamed(std::string_view name) {
 
 std::shared_ptr<Image> Image::imageWithData(std::string_view bytes) {
     QImage img;
-    if (bytes.empty() ||
-        !img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) {
+    if (bytes.empty() || !img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                           static_cast<int>(bytes.size()))) {
         return nullptr;
     }
     auto data = std::make_shared<Image::Data>();

@@ -11,7 +11,7 @@
 namespace platform {
 
 class Image {
-public:
+  public:
     struct Data;
 
     // The image resource of that name ("tile.png", or "12", which means "12.png"), or null
@@ -29,7 +29,7 @@ public:
     const Data& data() const { return *data_; }
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::shared_ptr<Data> data_;
     std::string name_;
 };

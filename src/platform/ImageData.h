@@ -8,7 +8,7 @@
 namespace platform {
 
 struct Image::Data {
-    QImage pixels;   // device pixels
+    QImage pixels;     // device pixels
     double scale = 1;  // device pixels per point
 };
 

@@ -9,22 +9,32 @@ namespace platform {
 enum class ContentMode { ScaleToFill, ScaleAspectFit, Center };
 
 class ImageView : public View {
-public:
+  public:
     explicit ImageView(Rect frame = {}) : View(frame) { setUserInteractionEnabled(false); }
     // An image view at the origin with the image's own size, as the platform's
     // initWithImage: made it.
     explicit ImageView(ImagePtr image);
-    static std::shared_ptr<ImageView> make(Rect frame) { return std::make_shared<ImageView>(frame); }
-    static std::shared_ptr<ImageView> withImage(ImagePtr image) { return std::make_shared<ImageView>(std::move(image)); }
+    static std::shared_ptr<ImageView> make(Rect frame) {
+        return std::make_shared<ImageView>(frame);
+    }
+    static std::shared_ptr<ImageView> withImage(ImagePtr image) {
+        return std::make_shared<ImageView>(std::move(image));
+    }
 
     const ImagePtr& image() const { return image_; }
-    void setImage(ImagePtr image) { image_ = std::move(image); setNeedsDisplay(); }
+    void setImage(ImagePtr image) {
+        image_ = std::move(image);
+        setNeedsDisplay();
+    }
     ContentMode contentMode() const { return contentMode_; }
-    void setContentMode(ContentMode mode) { contentMode_ = mode; setNeedsDisplay(); }
+    void setContentMode(ContentMode mode) {
+        contentMode_ = mode;
+        setNeedsDisplay();
+    }
 
     void draw(DrawContext& ctx) const override;
 
-private:
+  private:
     ImagePtr image_;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
 };

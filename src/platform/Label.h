@@ -10,26 +10,39 @@ namespace platform {
 enum class TextAlignment { Left, Center, Right };
 
 class Label : public View {
-public:
-    explicit Label(Rect frame = {}) : View(frame) {
-        setUserInteractionEnabled(false);
-    }
+  public:
+    explicit Label(Rect frame = {}) : View(frame) { setUserInteractionEnabled(false); }
     static std::shared_ptr<Label> make(Rect frame) { return std::make_shared<Label>(frame); }
 
     const Text& text() const { return text_; }
-    void setText(Text text) { text_ = std::move(text); setNeedsDisplay(); }
+    void setText(Text text) {
+        text_ = std::move(text);
+        setNeedsDisplay();
+    }
     const Font& font() const { return font_; }
-    void setFont(Font font) { font_ = std::move(font); setNeedsDisplay(); }
+    void setFont(Font font) {
+        font_ = std::move(font);
+        setNeedsDisplay();
+    }
     const Color& textColor() const { return textColor_; }
-    void setTextColor(Color c) { textColor_ = c; setNeedsDisplay(); }
+    void setTextColor(Color c) {
+        textColor_ = c;
+        setNeedsDisplay();
+    }
     TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment a) { alignment_ = a; setNeedsDisplay(); }
+    void setTextAlignment(TextAlignment a) {
+        alignment_ = a;
+        setNeedsDisplay();
+    }
     int numberOfLines() const { return lines_; }
-    void setNumberOfLines(int n) { lines_ = n; setNeedsDisplay(); }
+    void setNumberOfLines(int n) {
+        lines_ = n;
+        setNeedsDisplay();
+    }
 
     void draw(DrawContext& ctx) const override;
 
-private:
+  private:
     Text text_;
     Font font_ = Font::systemFontOfSize(17);
     Color textColor_ = Color::blackColor();

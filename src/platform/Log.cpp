@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
+#include <sys/syscall.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <sys/syscall.h>
 
 namespace platform {
 
@@ -48,7 +48,9 @@ void NSLog(std::string_view message) {
         if (quiet) return;
         const auto now = std::chrono::system_clock::now();
         const std::time_t t = std::chrono::system_clock::to_time_t(now);
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+            1000;
         std::tm local{};
         localtime_r(&t, &local);
         char stamp[64];
@@ -65,7 +67,9 @@ void NSLog(std::string_view message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-void NSLog(std::string_view fmt, std::initializer_list<FormatArg> args) { NSLog(format(fmt, args)); }
+void NSLog(std::string_view fmt, std::initializer_list<FormatArg> args) {
+    NSLog(format(fmt, args));
+}
 
 LogCapture::LogCapture(bool quiet) : quiet_(quiet) {
     std::lock_guard lock(registryMutex());
@@ -88,7 +92,9 @@ std::vector<std::string> LogCapture::lines() const {
     return lines_;
 }
 
-bool LogCapture::contains(std::string_view message) const { return indexOf(message) >= 0; }
+bool LogCapture::contains(std::string_view message) const {
+    return indexOf(message) >= 0;
+}
 
 size_t LogCapture::count(std::string_view message) const {
     std::lock_guard lock(mutex_);

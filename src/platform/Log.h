@@ -24,7 +24,7 @@ void setLogProcessName(std::string name);
 // While alive, records every logged message (without the prefix), in order. Captures
 // nest; the lines still go to standard error unless `quiet` is set.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool quiet = true);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -40,7 +40,7 @@ public:
     void record(std::string_view message);
     bool quiet() const { return quiet_; }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
     bool quiet_;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object() = default;
     Object(const Object&) = default;
     Object& operator=(const Object&) = default;

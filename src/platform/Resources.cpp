@@ -14,7 +14,9 @@ Bundle& Bundle::mainBundle() {
     return bundle;
 }
 
-void Bundle::setResourcePath(std::string path) { resourcePath_ = std::move(path); }
+void Bundle::setResourcePath(std::string path) {
+    resourcePath_ = std::move(path);
+}
 
 Text Bundle::pathForResource(std::string_view name, std::string_view type) const {
     if (name.empty() || resourcePath_.empty()) return std::nullopt;

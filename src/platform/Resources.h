@@ -10,7 +10,7 @@
 namespace platform {
 
 class Bundle {
-public:
+  public:
     static Bundle& mainBundle();
 
     // The folder that holds the resources; set once at start (and by tests).
@@ -21,7 +21,7 @@ public:
     // application has no such resource.
     Text pathForResource(std::string_view name, std::string_view type) const;
 
-private:
+  private:
     std::string resourcePath_;
 };
 

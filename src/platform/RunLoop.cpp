@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -47,7 +47,9 @@ void RunLoop::setClock(std::shared_ptr<Clock> clock) {
     rearm();
 }
 
-double RunLoop::now() const { return clock_->now(); }
+double RunLoop::now() const {
+    return clock_->now();
+}
 
 void RunLoop::performAfterDelay(const void* target, double delay, std::function<void()> fn) {
     impl_->calls.push_back({now() + std::max(0.0, delay), impl_->nextSeq++, target, std::move(fn)});
@@ -56,15 +58,17 @@ void RunLoop::performAfterDelay(const void* target, double delay, std::function<
 
 void RunLoop::cancelPreviousPerformRequestsWithTarget(const void* target) {
     auto& c = impl_->calls;
-    c.erase(std::remove_if(c.begin(), c.end(), [target](const Impl::Call& k) { return k.target == target; }),
+    c.erase(std::remove_if(c.begin(), c.end(),
+                           [target](const Impl::Call& k) { return k.target == target; }),
             c.end());
     rearm();
 }
 
 size_t RunLoop::pendingCalls(const void* target) const {
     if (target == nullptr) return impl_->calls.size();
-    return static_cast<size_t>(std::count_if(impl_->calls.begin(), impl_->calls.end(),
-                                             [target](const Impl::Call& k) { return k.target == target; }));
+    return static_cast<size_t>(
+        std::count_if(impl_->calls.begin(), impl_->calls.end(),
+                      [target](const Impl::Call& k) { return k.target == target; }));
 }
 
 void RunLoop::post(std::function<void()> fn) {
@@ -76,9 +80,10 @@ void RunLoop::post(std::function<void()> fn) {
 void RunLoop::fireDue(double upTo) {
     while (true) {
         auto& c = impl_->calls;
-        auto it = std::min_element(c.begin(), c.end(), [](const Impl::Call& a, const Impl::Call& b) {
-            return a.due < b.due || (a.due == b.due && a.seq < b.seq);
-        });
+        auto it =
+            std::min_element(c.begin(), c.end(), [](const Impl::Call& a, const Impl::Call& b) {
+                return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+            });
         if (it == c.end() || it->due > upTo) break;
         if (virtualClock_ != nullptr && it->due > virtualClock_->now()) virtualClock_->set(it->due);
         auto fn = std::move(it->fn);
@@ -89,7 +94,8 @@ void RunLoop::fireDue(double upTo) {
 }
 
 void RunLoop::runPending() {
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     fireDue(now());
 }
 
@@ -113,7 +119,8 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout) {
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         if (QCoreApplication::instance() != nullptr) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            5);
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -10,29 +10,29 @@ namespace platform {
 
 // Seconds on a monotonic time line; the run loop, the animations and the renderer read it.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double now() const = 0;
 };
 
 // The real monotonic clock.
 class SystemClock : public Clock {
-public:
+  public:
     double now() const override;
 };
 
 // A clock that only moves when told to: tests advance virtual time instead of sleeping.
 class VirtualClock : public Clock {
-public:
+  public:
     double now() const override { return now_; }
     void set(double t) { now_ = t; }
 
-private:
+  private:
     double now_ = 1000.0;
 };
 
 class RunLoop {
-public:
+  public:
     static RunLoop& main();
 
     // Replaces the clock. With a VirtualClock, delayed calls run only from advance().
@@ -75,7 +75,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     RunLoop();
     ~RunLoop();
     void fireDue(double upTo);

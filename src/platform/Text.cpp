@@ -7,7 +7,9 @@
 
 namespace platform {
 
-bool textEquals(const Text& a, const Text& b) { return a.has_value() && b.has_value() && *a == *b; }
+bool textEquals(const Text& a, const Text& b) {
+    return a.has_value() && b.has_value() && *a == *b;
+}
 
 std::string format(std::string_view fmt, std::initializer_list<FormatArg> args) {
     std::string out;
@@ -58,8 +60,12 @@ std::string format(std::string_view fmt, std::initializer_list<FormatArg> args) 
 }
 
 namespace {
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 }  // namespace
 
 float floatValue(const Text& text) {

@@ -21,20 +21,22 @@ bool textEquals(const Text& a, const Text& b);
 
 // One argument of `format`: a text (possibly absent) for "%@", a whole number for "%i".
 class FormatArg {
-public:
-    FormatArg(const Text& t) : value_(t) {}                       // NOLINT(google-explicit-constructor)
-    FormatArg(const std::string& s) : value_(Text(s)) {}          // NOLINT(google-explicit-constructor)
-    FormatArg(const char* s) : value_(s ? Text(s) : Text()) {}    // NOLINT(google-explicit-constructor)
-    FormatArg(std::nullopt_t) : value_(Text()) {}                 // NOLINT(google-explicit-constructor)
-    FormatArg(int v) : value_(static_cast<long long>(v)) {}       // NOLINT(google-explicit-constructor)
-    FormatArg(long v) : value_(static_cast<long long>(v)) {}      // NOLINT(google-explicit-constructor)
-    FormatArg(long long v) : value_(v) {}                         // NOLINT(google-explicit-constructor)
-    FormatArg(unsigned long v) : value_(static_cast<long long>(v)) {}  // NOLINT(google-explicit-constructor)
-    FormatArg(double v) : value_(v) {}                            // NOLINT(google-explicit-constructor)
+  public:
+    FormatArg(const Text& t) : value_(t) {}               // NOLINT(google-explicit-constructor)
+    FormatArg(const std::string& s) : value_(Text(s)) {}  // NOLINT(google-explicit-constructor)
+    FormatArg(const char* s)
+        : value_(s ? Text(s) : Text()) {}                     // NOLINT(google-explicit-constructor)
+    FormatArg(std::nullopt_t) : value_(Text()) {}             // NOLINT(google-explicit-constructor)
+    FormatArg(int v) : value_(static_cast<long long>(v)) {}   // NOLINT(google-explicit-constructor)
+    FormatArg(long v) : value_(static_cast<long long>(v)) {}  // NOLINT(google-explicit-constructor)
+    FormatArg(long long v) : value_(v) {}                     // NOLINT(google-explicit-constructor)
+    FormatArg(unsigned long v)
+        : value_(static_cast<long long>(v)) {}  // NOLINT(google-explicit-constructor)
+    FormatArg(double v) : value_(v) {}          // NOLINT(google-explicit-constructor)
 
     const std::variant<Text, long long, double>& value() const { return value_; }
 
-private:
+  private:
     std::variant<Text, long long, double> value_;
 };
 

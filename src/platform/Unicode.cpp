@@ -7,14 +7,18 @@
 namespace platform {
 
 namespace {
-QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString toQ(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 std::string fromQ(const QString& s) {
     const QByteArray b = s.toUtf8();
     return {b.constData(), static_cast<size_t>(b.size())};
 }
 }  // namespace
 
-std::string lowercaseString(std::string_view text) { return fromQ(toQ(text).toLower()); }
+std::string lowercaseString(std::string_view text) {
+    return fromQ(toQ(text).toLower());
+}
 
 bool isValidUTF8(std::string_view bytes) {
     size_t i = 0;

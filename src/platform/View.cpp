@@ -39,10 +39,18 @@ double progress(double now, double start, double duration) {
     return std::clamp((now - start) / duration, 0.0, 1.0);
 }
 
-Point mix(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
-Size mix(Size a, Size b, double t) { return {a.width + (b.width - a.width) * t, a.height + (b.height - a.height) * t}; }
-double mix(double a, double b, double t) { return a + (b - a) * t; }
-AffineTransform mix(const AffineTransform& a, const AffineTransform& b, double t) { return interpolate(a, b, t); }
+Point mix(Point a, Point b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+Size mix(Size a, Size b, double t) {
+    return {a.width + (b.width - a.width) * t, a.height + (b.height - a.height) * t};
+}
+double mix(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+AffineTransform mix(const AffineTransform& a, const AffineTransform& b, double t) {
+    return interpolate(a, b, t);
+}
 
 template <class T>
 T valueAt(const std::optional<PropertyAnimation<T>>& anim, const T& model, double now) {
@@ -68,18 +76,29 @@ void stamp(std::optional<PropertyAnimation<T>>& anim, double start, double durat
 
 }  // namespace
 
-double easeInOut(double t) { return t * t * (3 - 2 * t); }
+double easeInOut(double t) {
+    return t * t * (3 - 2 * t);
+}
 
-void setSnapshotFunction(SnapshotFunction fn) { snapshotFn = std::move(fn); }
+void setSnapshotFunction(SnapshotFunction fn) {
+    snapshotFn = std::move(fn);
+}
 
-void View::setNeedsDisplay() { generation.fetch_add(1, std::memory_order_relaxed); }
-uint64_t View::displayGeneration() { return generation.load(std::memory_order_relaxed); }
+void View::setNeedsDisplay() {
+    generation.fetch_add(1, std::memory_order_relaxed);
+}
+uint64_t View::displayGeneration() {
+    return generation.load(std::memory_order_relaxed);
+}
 
-View::View(Rect frame) { setFrame(frame); }
+View::View(Rect frame) {
+    setFrame(frame);
+}
 View::~View() = default;
 
 template <class T>
-void View::animateProperty(std::optional<PropertyAnimation<T>>& anim, const T& presentationNow, const T& target) {
+void View::animateProperty(std::optional<PropertyAnimation<T>>& anim, const T& presentationNow,
+                           const T& target) {
     setNeedsDisplay();
     if (block().depth == 0) {
         anim.reset();
@@ -109,9 +128,11 @@ Rect View::frame() const {
 
 void View::setFrame(Rect frame) {
     const double now = RunLoop::main().now();
-    const Presentation p = weak_from_this().expired() ? Presentation{center_, size_, boundsOrigin_, transform_, alpha_}
-                                                      : presentation(now);
-    const Point newCenter{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+    const Presentation p = weak_from_this().expired()
+                               ? Presentation{center_, size_, boundsOrigin_, transform_, alpha_}
+                               : presentation(now);
+    const Point newCenter{frame.origin.x + frame.size.width / 2,
+                          frame.origin.y + frame.size.height / 2};
     if (!weak_from_this().expired()) {
         animateProperty(centerAnim_, p.center, newCenter);
         animateProperty(sizeAnim_, p.size, frame.size);
@@ -131,7 +152,8 @@ void View::setBounds(Rect bounds) {
 }
 
 void View::setCenter(Point center) {
-    if (!weak_from_this().expired()) animateProperty(centerAnim_, presentation(RunLoop::main().now()).center, center);
+    if (!weak_from_this().expired())
+        animateProperty(centerAnim_, presentation(RunLoop::main().now()).center, center);
     center_ = center;
 }
 
@@ -144,7 +166,8 @@ void View::setTransform(const AffineTransform& t) {
 
 void View::setAlpha(double alpha) {
     alpha = std::clamp(alpha, 0.0, 1.0);
-    if (!weak_from_this().expired()) animateProperty(alphaAnim_, presentation(RunLoop::main().now()).alpha, alpha);
+    if (!weak_from_this().expired())
+        animateProperty(alphaAnim_, presentation(RunLoop::main().now()).alpha, alpha);
     alpha_ = alpha;
 }
 
@@ -243,11 +266,18 @@ void View::beginAnimations(const Text& /*name*/) {
     ++b.depth;
 }
 
-void View::setAnimationDuration(double seconds) { block().duration = seconds; }
-void View::setAnimationDelay(double seconds) { block().delay = seconds; }
-void View::setAnimationBeginsFromCurrentState(bool fromCurrent) { block().fromCurrentState = fromCurrent; }
+void View::setAnimationDuration(double seconds) {
+    block().duration = seconds;
+}
+void View::setAnimationDelay(double seconds) {
+    block().delay = seconds;
+}
+void View::setAnimationBeginsFromCurrentState(bool fromCurrent) {
+    block().fromCurrentState = fromCurrent;
+}
 
-void View::setAnimationTransition(AnimationTransition transition, const ViewPtr& view, bool /*cache*/) {
+void View::setAnimationTransition(AnimationTransition transition, const ViewPtr& view,
+                                  bool /*cache*/) {
     BlockState& b = block();
     if (b.depth == 0 || !view) return;
     b.transition = transition;
@@ -255,7 +285,9 @@ void View::setAnimationTransition(AnimationTransition transition, const ViewPtr&
     b.transitionBefore = snapshotFn ? snapshotFn(*view) : nullptr;
 }
 
-bool View::isInsideAnimationBlock() { return block().depth > 0; }
+bool View::isInsideAnimationBlock() {
+    return block().depth > 0;
+}
 
 void View::commitAnimations() {
     BlockState& b = block();
@@ -282,22 +314,24 @@ void View::commitAnimations() {
 
 Presentation View::presentation(double now) const {
     return {valueAt(centerAnim_, center_, now), valueAt(sizeAnim_, size_, now),
-            valueAt(boundsOriginAnim_, boundsOrigin_, now), valueAt(transformAnim_, transform_, now),
-            valueAt(alphaAnim_, alpha_, now)};
+            valueAt(boundsOriginAnim_, boundsOrigin_, now),
+            valueAt(transformAnim_, transform_, now), valueAt(alphaAnim_, alpha_, now)};
 }
 
 bool View::isAnimating(double now) const {
-    return running(centerAnim_, now) || running(sizeAnim_, now) || running(boundsOriginAnim_, now) ||
-           running(transformAnim_, now) || running(alphaAnim_, now) ||
-           (transition_.type != AnimationTransition::None && now < transition_.start + transition_.duration) ||
+    return running(centerAnim_, now) || running(sizeAnim_, now) ||
+           running(boundsOriginAnim_, now) || running(transformAnim_, now) ||
+           running(alphaAnim_, now) ||
+           (transition_.type != AnimationTransition::None &&
+            now < transition_.start + transition_.duration) ||
            hasOwnAnimations(now);
 }
 
 void View::draw(DrawContext& /*ctx*/) const {}
 
 bool View::pointInside(Point p) const {
-    return p.x >= boundsOrigin_.x && p.y >= boundsOrigin_.y && p.x < boundsOrigin_.x + size_.width &&
-           p.y < boundsOrigin_.y + size_.height;
+    return p.x >= boundsOrigin_.x && p.y >= boundsOrigin_.y &&
+           p.x < boundsOrigin_.x + size_.width && p.y < boundsOrigin_.y + size_.height;
 }
 
 ViewPtr View::hitTest(Point p) {
@@ -320,10 +354,12 @@ void View::touchesEnded(const TouchEvent& e) {
     if (auto s = superview()) s->touchesEnded({convertPointToView(e.location, s.get()), e.time});
 }
 void View::touchesCancelled(const TouchEvent& e) {
-    if (auto s = superview()) s->touchesCancelled({convertPointToView(e.location, s.get()), e.time});
+    if (auto s = superview())
+        s->touchesCancelled({convertPointToView(e.location, s.get()), e.time});
 }
 void View::scrollWheel(Point delta, const TouchEvent& e) {
-    if (auto s = superview()) s->scrollWheel(delta, {convertPointToView(e.location, s.get()), e.time});
+    if (auto s = superview())
+        s->scrollWheel(delta, {convertPointToView(e.location, s.get()), e.time});
 }
 
 namespace {
@@ -347,8 +383,12 @@ Point fromSuper(const View& v, Point p) {
 }
 }  // namespace
 
-Point View::pointFromSuperview(Point p) const { return fromSuper(*this, p); }
-Point View::pointToSuperview(Point p) const { return toSuper(*this, p); }
+Point View::pointFromSuperview(Point p) const {
+    return fromSuper(*this, p);
+}
+Point View::pointToSuperview(Point p) const {
+    return toSuper(*this, p);
+}
 
 Point View::convertPointToView(Point p, const View* other) const {
     // Up to the top of the tree, then down into `other`.

@@ -66,7 +66,7 @@ struct KeyEvent {
 };
 
 class View : public Object {
-public:
+  public:
     explicit View(Rect frame = {});
     ~View() override;
 
@@ -93,7 +93,10 @@ public:
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
     bool clipsToBounds() const { return clipsToBounds_; }
-    void setClipsToBounds(bool clips) { clipsToBounds_ = clips; setNeedsDisplay(); }
+    void setClipsToBounds(bool clips) {
+        clipsToBounds_ = clips;
+        setNeedsDisplay();
+    }
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
 
@@ -117,7 +120,8 @@ public:
     static void setAnimationDuration(double seconds);
     static void setAnimationDelay(double seconds);
     static void setAnimationBeginsFromCurrentState(bool fromCurrent);
-    static void setAnimationTransition(AnimationTransition transition, const ViewPtr& view, bool cache);
+    static void setAnimationTransition(AnimationTransition transition, const ViewPtr& view,
+                                       bool cache);
     static void commitAnimations();
     static bool isInsideAnimationBlock();
 
@@ -130,7 +134,10 @@ public:
     virtual void drawOverSubviews(DrawContext& ctx) const { (void)ctx; }
     // Draws the subviews with the renderer; views that lay their children out themselves
     // may override.
-    virtual bool hasOwnAnimations(double now) const { (void)now; return false; }
+    virtual bool hasOwnAnimations(double now) const {
+        (void)now;
+        return false;
+    }
 
     // Input. Touches go to the front-most view under the point that takes them; a view that
     // does not handle a touch passes it to its superview.
@@ -144,7 +151,10 @@ public:
     // (right, down); passed up until a scroll view takes it.
     virtual void scrollWheel(Point delta, const TouchEvent& e);
     // A key press sent to the window's first responder; returns whether it was handled.
-    virtual bool keyPress(const KeyEvent& e) { (void)e; return false; }
+    virtual bool keyPress(const KeyEvent& e) {
+        (void)e;
+        return false;
+    }
     // Converts a point in this view's coordinates into `other`'s (null: the window's).
     Point convertPointToView(Point p, const View* other) const;
     Point convertPointFromView(Point p, const View* other) const;
@@ -156,14 +166,15 @@ public:
     static void setNeedsDisplay();
     static uint64_t displayGeneration();
 
-protected:
+  protected:
     // Applies a new value of an animatable property: records an animation inside a block.
     template <class T>
-    void animateProperty(std::optional<PropertyAnimation<T>>& anim, const T& presentationNow, const T& target);
+    void animateProperty(std::optional<PropertyAnimation<T>>& anim, const T& presentationNow,
+                         const T& target);
     virtual void didMoveToWindow() {}
     void notifyMovedToWindow();
 
-private:
+  private:
     Point center_;
     Size size_;
     Point boundsOrigin_;

@@ -11,6 +11,8 @@ ViewPtr ViewController::view() {
     return view_;
 }
 
-void ViewController::loadView() { view_ = View::make(RectMake(0, 0, 1024, 768)); }
+void ViewController::loadView() {
+    view_ = View::make(RectMake(0, 0, 1024, 768));
+}
 
 }  // namespace platform

@@ -17,7 +17,7 @@ enum class InterfaceOrientation : int {
 };
 
 class ViewController : public Object {
-public:
+  public:
     ViewController() = default;
 
     // The managed view, made by loadView and announced by viewDidLoad on first use.
@@ -33,10 +33,10 @@ public:
         return orientation == static_cast<int>(InterfaceOrientation::Portrait);
     }
 
-protected:
+  protected:
     void setView(ViewPtr view) { view_ = std::move(view); }
 
-private:
+  private:
     ViewPtr view_;
 };
 

@@ -18,7 +18,9 @@ void Window::makeKeyAndVisible() {
     setNeedsDisplay();
 }
 
-Window* Window::keyWindow() { return dynamic_cast<Window*>(keyWindowRef.lock().get()); }
+Window* Window::keyWindow() {
+    return dynamic_cast<Window*>(keyWindowRef.lock().get());
+}
 
 void Window::setFirstResponder(const std::shared_ptr<View>& view) {
     firstResponder_ = view;

@@ -11,9 +11,11 @@ namespace platform {
 class Responder;
 
 class Window : public View {
-public:
+  public:
     explicit Window(Rect frame = RectMake(0, 0, 1024, 768));
-    static std::shared_ptr<Window> make(Rect frame = RectMake(0, 0, 1024, 768)) { return std::make_shared<Window>(frame); }
+    static std::shared_ptr<Window> make(Rect frame = RectMake(0, 0, 1024, 768)) {
+        return std::make_shared<Window>(frame);
+    }
 
     Window* window() const override { return const_cast<Window*>(this); }
 
@@ -28,7 +30,7 @@ public:
     // The window of the running application (the one made key last), or null.
     static Window* keyWindow();
 
-private:
+  private:
     bool key_ = false;
     bool visible_ = false;
     std::weak_ptr<View> firstResponder_;

@@ -11,14 +11,18 @@
 namespace platform {
 
 class WindowHost {
-public:
+  public:
     virtual ~WindowHost() = default;
     // Shows the window on the screen. `onClose` runs when the user closes it.
-    static std::unique_ptr<WindowHost> show(const std::shared_ptr<Window>& window, std::function<void()> onClose);
+    static std::unique_ptr<WindowHost> show(const std::shared_ptr<Window>& window,
+                                            std::function<void()> onClose);
 };
 
 // Draws the whole window as it looks at the run loop's current time into a PNG file.
 // Returns false when the file cannot be written.
 bool writeSnapshot(const Window& window, const std::string& pngPath, double scale = 1.0);
+
+// The same drawing as an image in memory (null for a scale that is not positive).
+ImagePtr renderWindowImage(const Window& window, double scale = 1.0);
 
 }  // namespace platform

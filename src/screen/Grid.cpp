@@ -62,9 +62,10 @@ void tovoAppDelegate::buildDayStrip() {
     // The strip only carries the labels: its own image is cleared (an empty name is no image).
     dayStrip->setImage(platform::Image::imageNamed(""));
 
-    static const char* const kPlaceholders[7] = {
-        "Wednesday 18. september", "Tirsdag 09. november", "Onsdag 10. september", "Torsdag 11. oktober",
-        "Fredag 12. oktober",      "Lørdag 13. oktober",   "Søndag 14. oktober"};
+    static const char* const kPlaceholders[7] = {"Wednesday 18. september", "Tirsdag 09. november",
+                                                 "Onsdag 10. september",    "Torsdag 11. oktober",
+                                                 "Fredag 12. oktober",      "Lørdag 13. oktober",
+                                                 "Søndag 14. oktober"};
     std::shared_ptr<platform::Label>* labels[7] = {&d1Label, &d2Label, &d3Label, &d4Label,
                                                    &d5Label, &d6Label, &d7Label};
     for (int k = 0; k < 7; ++k) {

@@ -11,11 +11,15 @@ using platform::NSLog;
 using platform::Text;
 
 namespace {
-const char* const kWeekdays[8] = {"Monday", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                 "July",    "August",   "September", "October", "November", "December"};
+const char* const kWeekdays[8] = {"Monday",    "Sunday",   "Monday", "Tuesday",
+                                  "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kMonths[12] = {"January",   "February", "March",    "April",
+                                 "May",       "June",     "July",     "August",
+                                 "September", "October",  "November", "December"};
 
-const char* weekdayName(int w) { return w >= 1 && w <= 7 ? kWeekdays[w] : kWeekdays[0]; }
+const char* weekdayName(int w) {
+    return w >= 1 && w <= 7 ? kWeekdays[w] : kWeekdays[0];
+}
 }  // namespace
 
 void tovoAppDelegate::populateGrid() {
@@ -34,7 +38,9 @@ void tovoAppDelegate::populateGrid() {
         }
     }
 
-    if (gridView && gridView->isHidden()) platform::performSelectorAfterDelay(this, [this] { showGrid(); }, 0.4);
+    if (gridView && gridView->isHidden())
+        platform::performSelectorAfterDelay(
+            this, [this] { showGrid(); }, 0.4);
 
     if (gridScroll) gridScroll->setContentOffset({0, 0}, true);
 
@@ -48,11 +54,13 @@ void tovoAppDelegate::populateGrid() {
         tile->setUserInteractionEnabled(true);
         NSLog("T: %@", {w.fromTime});
 
-        const std::string datePart = w.fromTime ? platform::componentsSeparatedByString(*w.fromTime, "T")[0] : "";
+        const std::string datePart =
+            w.fromTime ? platform::componentsSeparatedByString(*w.fromTime, "T")[0] : "";
         NSLog("DATESTRING: %@", {w.fromTime ? Text(datePart) : Text()});
         const auto date = formatter.dateFromString(datePart);
         const Text key = date ? Text(formatter.stringFromDate(*date)) : Text();
-        const platform::DateComponents parts = date ? platform::calendarComponents(*date) : platform::DateComponents{};
+        const platform::DateComponents parts =
+            date ? platform::calendarComponents(*date) : platform::DateComponents{};
         NSLog("Day of week: %i", {parts.weekday});
         NSLog("Month of year: %i", {parts.month - 1});
         NSLog("Day of Month: %i", {parts.day});
@@ -84,7 +92,8 @@ void tovoAppDelegate::populateGrid() {
         if (c == 0) NSLog("Set day in col0 (colcounter = %i): %i", {c, parts.day});
         if (auto label = dayLabel(c)) {
             // A date that does not read has no weekday or day: its column shows no date.
-            label->setText(date ? format("%@ %i. %@", {weekdayName(parts.weekday), parts.day, kMonths[parts.month - 1]})
+            label->setText(date ? format("%@ %i. %@", {weekdayName(parts.weekday), parts.day,
+                                                       kMonths[parts.month - 1]})
                                 : std::string());
         }
 
@@ -94,7 +103,8 @@ void tovoAppDelegate::populateGrid() {
     }
 
     if (box) {
-        if (auto spinner = std::dynamic_pointer_cast<platform::ActivityIndicatorView>(box->viewWithTag(222))) {
+        if (auto spinner =
+                std::dynamic_pointer_cast<platform::ActivityIndicatorView>(box->viewWithTag(222))) {
             spinner->stopAnimating();
         }
     }

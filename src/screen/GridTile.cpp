@@ -15,7 +15,9 @@ namespace GridTile {
 
 namespace {
 // A field the document left out shows as nothing rather than as "(null)".
-std::string orEmpty(const Text& t) { return t.value_or(""); }
+std::string orEmpty(const Text& t) {
+    return t.value_or("");
+}
 }  // namespace
 
 Text periodName(const Text& period) {
@@ -40,8 +42,9 @@ std::string precipitationText(const WeatherTile& w) {
 }
 
 std::string descriptionText(const WeatherTile& w) {
-    return format("%@. %@, %@ m/s from %@. %@", {orEmpty(w.symbolName), orEmpty(w.windSpeedName), orEmpty(w.windSpeed),
-                                                 orEmpty(w.windDirectionName), precipitationText(w)});
+    return format("%@. %@, %@ m/s from %@. %@",
+                  {orEmpty(w.symbolName), orEmpty(w.windSpeedName), orEmpty(w.windSpeed),
+                   orEmpty(w.windDirectionName), precipitationText(w)});
 }
 
 void fill(platform::ImageView& tile, const WeatherTile& w) {
@@ -79,16 +82,19 @@ void fill(platform::ImageView& tile, const WeatherTile& w) {
         arrow->setImage(platform::Image::imageNamed(*name));
     }
     platform::NSLog("WINDDIRECTION: %@", {w.windDirection});
-    arrow->setTransform(WindArrowTable::rotationForDirection(platform::floatValue(w.windDirection)));
+    arrow->setTransform(
+        WindArrowTable::rotationForDirection(platform::floatValue(w.windDirection)));
     tile.addSubview(arrow);
 
     auto symbol = platform::ImageView::make(RectMake(2.5, 18.45, 43, 34));
     symbol->setBackgroundColor(Color::clearColor());
     symbol->setContentMode(platform::ContentMode::ScaleAspectFit);
-    if (w.weatherImage) symbol->setImage(platform::Image::imageNamed(format("%@.png", {w.weatherImage})));
+    if (w.weatherImage)
+        symbol->setImage(platform::Image::imageNamed(format("%@.png", {w.weatherImage})));
     tile.addSubview(symbol);
 
-    temperature->setTextColor(platform::intValue(w.temperature) > 0 ? Color::redColor() : Color::blueColor());
+    temperature->setTextColor(platform::intValue(w.temperature) > 0 ? Color::redColor()
+                                                                    : Color::blueColor());
     tile.addSubview(temperature);
 }
 

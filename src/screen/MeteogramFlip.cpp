@@ -5,7 +5,8 @@ void tovoAppDelegate::gotoGridView() {
     platform::View::beginAnimations();
     platform::View::setAnimationDuration(0.5);
     platform::View::setAnimationBeginsFromCurrentState(true);
-    platform::View::setAnimationTransition(platform::AnimationTransition::FlipFromLeft, gridView, true);
+    platform::View::setAnimationTransition(platform::AnimationTransition::FlipFromLeft, gridView,
+                                           true);
     if (meteoView) meteoView->removeFromSuperview();
     platform::View::commitAnimations();
 }

@@ -21,12 +21,15 @@ void registerBuildSettings() {
     app.registerDefaultSetting(kAdTestDevice, b::kAdTestDevice);
 }
 
-std::string value(const char* key) { return platform::Application::sharedApplication().setting(key); }
+std::string value(const char* key) {
+    return platform::Application::sharedApplication().setting(key);
+}
 
 }  // namespace settings
 
 void registerTovoClasses() {
     auto& registry = platform::ClassRegistry::shared();
     registry.registerClass("tovoAppDelegate", [] { return std::make_shared<tovoAppDelegate>(); });
-    registry.registerClass("tovoViewController", [] { return std::make_shared<tovoViewController>(); });
+    registry.registerClass("tovoViewController",
+                           [] { return std::make_shared<tovoViewController>(); });
 }

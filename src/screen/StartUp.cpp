@@ -62,7 +62,8 @@ bool tovoAppDelegate::pickStartPlace() {
 }
 
 void tovoAppDelegate::createLoadingBox(bool hasStartPlace) {
-    auto spinner = platform::ActivityIndicatorView::make(platform::ActivityIndicatorStyle::WhiteLarge);
+    auto spinner =
+        platform::ActivityIndicatorView::make(platform::ActivityIndicatorStyle::WhiteLarge);
     spinner->setCenter({65, 65});
     spinner->setTag(222);
 
@@ -81,7 +82,8 @@ void tovoAppDelegate::createLoadingBox(bool hasStartPlace) {
     box->setTransform(platform::AffineTransformMakeScale(1, 1));
     box->setAlpha(1);
     platform::View::commitAnimations();
-    platform::performSelectorAfterDelay(this, [this] { getTheForecast(); }, 0.5);
+    platform::performSelectorAfterDelay(
+        this, [this] { getTheForecast(); }, 0.5);
 }
 
 void tovoAppDelegate::applicationWillResignActive(platform::Application& /*app*/) {}

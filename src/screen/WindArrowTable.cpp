@@ -7,8 +7,8 @@
 namespace WindArrowTable {
 
 platform::Text imageNameForSpeed(float v) {
-    static constexpr std::array<float, 12> kUpperLimits = {0.2f,  1.5f,  3.3f,  5.4f,  7.9f,  10.7f,
-                                                            13.8f, 17.1f, 20.7f, 24.4f, 28.4f, 32.6f};
+    static constexpr std::array<float, 12> kUpperLimits = {
+        0.2f, 1.5f, 3.3f, 5.4f, 7.9f, 10.7f, 13.8f, 17.1f, 20.7f, 24.4f, 28.4f, 32.6f};
     if (v < 0.0f || std::isnan(v)) return std::nullopt;
     for (size_t i = 0; i < kUpperLimits.size(); ++i) {
         if (v <= kUpperLimits[i]) return "pil" + std::to_string(i + 1) + ".png";

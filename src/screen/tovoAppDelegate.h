@@ -24,8 +24,9 @@
 #include "platform/Window.h"
 #include "screen/tovoViewController.h"
 
-class tovoAppDelegate : public platform::ApplicationDelegate, public platform::URLConnectionDelegate {
-public:
+class tovoAppDelegate : public platform::ApplicationDelegate,
+                        public platform::URLConnectionDelegate {
+  public:
     tovoAppDelegate() = default;
     ~tovoAppDelegate() override;
 
@@ -48,7 +49,8 @@ public:
     // Forecast request and completion.
     void getForecast();
     void getTheForecast();
-    void connectionDidReceiveResponse(platform::URLConnection& c, const platform::URLResponse& r) override;
+    void connectionDidReceiveResponse(platform::URLConnection& c,
+                                      const platform::URLResponse& r) override;
     void connectionDidReceiveData(platform::URLConnection& c, std::string_view data) override;
     void connectionDidFailWithError(platform::URLConnection& c, const platform::Error& e) override;
     void connectionDidFinishLoading(platform::URLConnection& c) override;
@@ -76,7 +78,8 @@ public:
     std::shared_ptr<platform::ImageView> box;
     std::shared_ptr<platform::ImageView> abox;
     std::shared_ptr<platform::Label> warmestTempTextfield, wettestTextfield, coldestTempTextfield;
-    std::shared_ptr<platform::Label> warmestNameTextfield, wettestNameTextfield, coldestNameTextfield;
+    std::shared_ptr<platform::Label> warmestNameTextfield, wettestNameTextfield,
+        coldestNameTextfield;
     platform::ViewPtr meteoView;
     std::shared_ptr<platform::ImageView> mi;
     platform::ViewPtr bannerView_;
@@ -101,7 +104,7 @@ public:
     std::shared_ptr<platform::MutableData> responseData;
     std::shared_ptr<XMLController> xmlcont;
 
-private:
+  private:
     void createLoadingBox(bool hasStartPlace);
     bool pickStartPlace();
     std::shared_ptr<platform::Label> dayLabel(int column) const;

@@ -12,6 +12,8 @@ bool tovoViewController::shouldAutorotateToInterfaceOrientation(int orientation)
            orientation == static_cast<int>(platform::InterfaceOrientation::LandscapeLeft);
 }
 
-void tovoViewController::didReceiveMemoryWarning() { platform::ViewController::didReceiveMemoryWarning(); }
+void tovoViewController::didReceiveMemoryWarning() {
+    platform::ViewController::didReceiveMemoryWarning();
+}
 
 void tovoViewController::viewDidUnload() {}

@@ -5,7 +5,7 @@
 #include "platform/ViewController.h"
 
 class tovoViewController : public platform::ViewController {
-public:
+  public:
     void viewDidLoad() override;
     bool shouldAutorotateToInterfaceOrientation(int orientation) override;
     void didReceiveMemoryWarning() override;

@@ -11,7 +11,7 @@ namespace {
 
 // Records what the reader hands over, and the state at each fill request.
 class RecordingDelegate : public tovoAppDelegate {
-public:
+  public:
     void populateGrid() override {
         fills.push_back({tilesArray().size(), currentSunrise, currentSunset});
     }
@@ -23,7 +23,7 @@ public:
 };
 
 class XMLControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { platform::Application::sharedApplication().setDelegate(delegate); }
     void TearDown() override { platform::Application::sharedApplication().setDelegate(nullptr); }
     const std::vector<WeatherTilePtr>& tiles() { return delegate->tilesArray(); }
@@ -44,11 +44,16 @@ std::string period(const std::string& from, const std::string& period) {
     return s;
 }
 
-std::string doc(const std::string& tabular, const std::string& before = R"(<sun rise="R" set="S"/>)",
+std::string doc(const std::string& tabular,
+                const std::string& before = R"(<sun rise="R" set="S"/>)",
                 const std::string& after = "") {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><weatherdata><location><name>X</name></location>" + before +
-           "<forecast><text><location><time from=\"a\" to=\"b\"><title>t</title><body>b</body></time></location></text>"
-           "<tabular>" + tabular + "</tabular></forecast>" + after + "</weatherdata>";
+    return "<?xml version=\"1.0\" "
+           "encoding=\"utf-8\"?><weatherdata><location><name>X</name></location>" +
+           before +
+           "<forecast><text><location><time from=\"a\" "
+           "to=\"b\"><title>t</title><body>b</body></time></location></text>"
+           "<tabular>" +
+           tabular + "</tabular></forecast>" + after + "</weatherdata>";
 }
 
 }  // namespace
@@ -81,9 +86,12 @@ TEST_F(XMLControllerTest, FourPeriodsInDocumentOrderWithEveryField) {
 }
 
 TEST_F(XMLControllerTest, PeriodWithoutPressureMergesIntoTheNext) {
-    const std::string first = R"(<time from="1" to="1e" period="0"><symbol number="9" name="Rain"/><temperature value="5"/></time>)";
-    const std::string second = R"(<time from="2" to="2e" period="1"><symbol number="1" name="Clear sky"/><pressure value="1000"/></time>)";
-    const std::string lastWithout = R"(<time from="3" to="3e" period="2"><symbol number="4" name="Cloudy"/></time>)";
+    const std::string first =
+        R"(<time from="1" to="1e" period="0"><symbol number="9" name="Rain"/><temperature value="5"/></time>)";
+    const std::string second =
+        R"(<time from="2" to="2e" period="1"><symbol number="1" name="Clear sky"/><pressure value="1000"/></time>)";
+    const std::string lastWithout =
+        R"(<time from="3" to="3e" period="2"><symbol number="4" name="Cloudy"/></time>)";
     load(doc(first + second + lastWithout));
     ASSERT_EQ(tiles().size(), 1u);
     const WeatherTile& w = *tiles()[0];
@@ -95,7 +103,8 @@ TEST_F(XMLControllerTest, PeriodWithoutPressureMergesIntoTheNext) {
 }
 
 TEST_F(XMLControllerTest, TwoPressuresAndElementsAfterPressure) {
-    const std::string t1 = R"(<time from="1" to="1e" period="0"><pressure value="1000"/><pressure value="1001"/><temperature value="-2"/></time>)";
+    const std::string t1 =
+        R"(<time from="1" to="1e" period="0"><pressure value="1000"/><pressure value="1001"/><temperature value="-2"/></time>)";
     const std::string t2 = R"(<time from="2" to="2e" period="1"><pressure value="1002"/></time>)";
     load(doc(t1 + t2));
     ASSERT_EQ(tiles().size(), 3u);
@@ -133,14 +142,21 @@ TEST_F(XMLControllerTest, DocumentWithoutSunSetsNull) {
 }
 
 TEST_F(XMLControllerTest, StrongMarkupIsReplacedBeforeParsing) {
-    const std::string text = "<?xml version=\"1.0\"?><weatherdata><forecast><text><body>&lt;strong&gt;Vestlandet:&lt;/strong&gt; Rain</body></text></forecast></weatherdata>";
+    const std::string text =
+        "<?xml "
+        "version=\"1.0\"?><weatherdata><forecast><text><body>&lt;strong&gt;Vestlandet:&lt;/"
+        "strong&gt; Rain</body></text></forecast></weatherdata>";
     load(text);
-    EXPECT_TRUE(log.contains("Data II: <?xml version=\"1.0\"?><weatherdata><forecast><text><body>\nVestlandet: Rain</body></text></forecast></weatherdata>"));
+    EXPECT_TRUE(log.contains(
+        "Data II: <?xml version=\"1.0\"?><weatherdata><forecast><text><body>\nVestlandet: "
+        "Rain</body></text></forecast></weatherdata>"));
     EXPECT_EQ(delegate->fills.size(), 1u);
 }
 
 TEST_F(XMLControllerTest, CharacterDataHasNoEffect) {
-    load(doc("<time from=\"1\" to=\"2\" period=\"0\">100% %zz &amp; text<pressure value=\"1\"/></time>"));
+    load(
+        doc("<time from=\"1\" to=\"2\" period=\"0\">100% %zz &amp; text<pressure "
+            "value=\"1\"/></time>"));
     ASSERT_EQ(tiles().size(), 1u);
     EXPECT_EQ(tiles()[0]->fromTime, "1");
 }
@@ -152,7 +168,9 @@ TEST_F(XMLControllerTest, FailuresLayOutNothing) {
         size_t tiles;
         bool sunHandedOver;
     };
-    const std::string truncated = doc(period("1", "0") + period("2", "1")).substr(0, doc(period("1", "0") + period("2", "1")).size() - 40);
+    const std::string truncated =
+        doc(period("1", "0") + period("2", "1"))
+            .substr(0, doc(period("1", "0") + period("2", "1")).size() - 40);
     const std::vector<Case> cases = {
         {"not UTF-8", std::string("<weatherdata>\xff</weatherdata>"), 0, false},
         {"empty", "", 0, false},
@@ -165,7 +183,8 @@ TEST_F(XMLControllerTest, FailuresLayOutNothing) {
         delegate->currentSunrise = "before";
         XMLController::loadXMLByURL(c.data);
         EXPECT_EQ(tiles().size(), c.tiles) << c.name;
-        EXPECT_EQ(delegate->fills.size(), c.name == std::string("mismatched tags") ? 1u : 0u) << c.name;
+        EXPECT_EQ(delegate->fills.size(), c.name == std::string("mismatched tags") ? 1u : 0u)
+            << c.name;
         EXPECT_EQ(delegate->currentSunrise != platform::Text("before"), c.sunHandedOver) << c.name;
     }
 }

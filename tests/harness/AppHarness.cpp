@@ -24,10 +24,15 @@ AppHarness::~AppHarness() {
     platform::Application::sharedApplication().setDelegate(nullptr);
 }
 
-void AppHarness::launch() { delegate->applicationDidFinishLaunchingWithOptions(platform::Application::sharedApplication()); }
+void AppHarness::launch() {
+    delegate->applicationDidFinishLaunchingWithOptions(platform::Application::sharedApplication());
+}
 
-std::string forecastDocument(const std::vector<std::string>& periods, const std::string& sunrise, const std::string& sunset) {
-    std::string doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<weatherdata>\n<location><name>Bergen</name></location>\n";
+std::string forecastDocument(const std::vector<std::string>& periods, const std::string& sunrise,
+                             const std::string& sunset) {
+    std::string doc =
+        "<?xml version=\"1.0\" "
+        "encoding=\"utf-8\"?>\n<weatherdata>\n<location><name>Bergen</name></location>\n";
     doc += "<sun rise=\"" + sunrise + "\" set=\"" + sunset + "\" />\n<forecast><tabular>\n";
     for (const auto& p : periods) {
         const auto f = platform::componentsSeparatedByString(p, "|");

@@ -10,7 +10,7 @@
 #include "screen/tovoAppDelegate.h"
 
 class AppHarness {
-public:
+  public:
     AppHarness();
     ~AppHarness();
     AppHarness(const AppHarness&) = delete;
@@ -35,5 +35,6 @@ public:
 };
 
 // A small forecast document with the given periods (each "from|to|period|symbol|temp|pressure").
-std::string forecastDocument(const std::vector<std::string>& periods, const std::string& sunrise = "2012-10-13T08:01:23",
+std::string forecastDocument(const std::vector<std::string>& periods,
+                             const std::string& sunrise = "2012-10-13T08:01:23",
                              const std::string& sunset = "2012-10-13T18:10:49");

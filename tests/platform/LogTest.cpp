@@ -10,7 +10,8 @@ TEST(Log, CaptureRecordsMessagesInOrder) {
     platform::NSLog("HAS FAVES");
     platform::NSLog("allPlaces: %i", {3});
     platform::NSLog("Data II: %@", {platform::Text()});
-    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"HAS FAVES", "allPlaces: 3", "Data II: (null)"}));
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{"HAS FAVES", "allPlaces: 3", "Data II: (null)"}));
     EXPECT_EQ(capture.indexOf("allPlaces: 3"), 1);
     EXPECT_EQ(capture.count("HAS FAVES"), 1u);
 }
@@ -20,6 +21,8 @@ TEST(Log, StandardErrorLineHasDateProcessAndId) {
     testing::internal::CaptureStderr();
     platform::NSLog("Checkpoint");
     const std::string out = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(std::regex_match(out, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} tovo\[\d+:[0-9a-f]+\] Checkpoint\n)")))
+    EXPECT_TRUE(std::regex_match(
+        out,
+        std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} tovo\[\d+:[0-9a-f]+\] Checkpoint\n)")))
         << out;
 }

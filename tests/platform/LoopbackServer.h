@@ -83,7 +83,11 @@ class LoopbackServer {
         acceptor_ = std::thread([this] { acceptLoop(); });
     }
     ~LoopbackServer() {
-        stopping_ = true;
+        {
+            // Under the lock, so a handler between its check and its wait still hears it.
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
         notify();
         acceptor_.join();
         for (auto& t : workers_) t.join();

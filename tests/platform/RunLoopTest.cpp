@@ -8,7 +8,7 @@
 using platform::RunLoop;
 
 class RunLoopTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RunLoop::main().setClock(std::make_shared<platform::VirtualClock>()); }
     void TearDown() override {
         RunLoop::main().cancelPreviousPerformRequestsWithTarget(&a);
@@ -21,9 +21,22 @@ TEST_F(RunLoopTest, DelayedCallsRunAtTheirMomentInOrder) {
     std::vector<std::string> order;
     const double t0 = RunLoop::main().now();
     std::vector<double> at;
-    platform::performSelectorAfterDelay(&a, [&] { order.push_back("0.5"); at.push_back(RunLoop::main().now() - t0); }, 0.5);
-    platform::performSelectorAfterDelay(&b, [&] { order.push_back("0.4"); at.push_back(RunLoop::main().now() - t0); }, 0.4);
-    platform::performSelectorAfterDelay(&a, [&] { order.push_back("0.4b"); }, 0.4);
+    platform::performSelectorAfterDelay(
+        &a,
+        [&] {
+            order.push_back("0.5");
+            at.push_back(RunLoop::main().now() - t0);
+        },
+        0.5);
+    platform::performSelectorAfterDelay(
+        &b,
+        [&] {
+            order.push_back("0.4");
+            at.push_back(RunLoop::main().now() - t0);
+        },
+        0.4);
+    platform::performSelectorAfterDelay(
+        &a, [&] { order.push_back("0.4b"); }, 0.4);
     RunLoop::main().advance(0.39);
     EXPECT_TRUE(order.empty());
     RunLoop::main().advance(0.2);
@@ -35,9 +48,12 @@ TEST_F(RunLoopTest, DelayedCallsRunAtTheirMomentInOrder) {
 
 TEST_F(RunLoopTest, CancelWithdrawsOnlyThatTargetsCalls) {
     int ranA = 0, ranB = 0;
-    platform::performSelectorAfterDelay(&a, [&] { ++ranA; }, 0.3);
-    platform::performSelectorAfterDelay(&a, [&] { ++ranA; }, 1.0);
-    platform::performSelectorAfterDelay(&b, [&] { ++ranB; }, 0.3);
+    platform::performSelectorAfterDelay(
+        &a, [&] { ++ranA; }, 0.3);
+    platform::performSelectorAfterDelay(
+        &a, [&] { ++ranA; }, 1.0);
+    platform::performSelectorAfterDelay(
+        &b, [&] { ++ranB; }, 0.3);
     EXPECT_EQ(RunLoop::main().pendingCalls(&a), 2u);
     platform::cancelPreviousPerformRequestsWithTarget(&a);
     RunLoop::main().advance(2);
@@ -47,10 +63,14 @@ TEST_F(RunLoopTest, CancelWithdrawsOnlyThatTargetsCalls) {
 
 TEST_F(RunLoopTest, CallScheduledFromACallRunsLater) {
     int runs = 0;
-    platform::performSelectorAfterDelay(&a, [&] {
-        ++runs;
-        platform::performSelectorAfterDelay(&a, [&] { ++runs; }, 1.0);
-    }, 0.5);
+    platform::performSelectorAfterDelay(
+        &a,
+        [&] {
+            ++runs;
+            platform::performSelectorAfterDelay(
+                &a, [&] { ++runs; }, 1.0);
+        },
+        0.5);
     RunLoop::main().advance(1.0);
     EXPECT_EQ(runs, 1);
     RunLoop::main().advance(0.6);
@@ -61,7 +81,12 @@ TEST_F(RunLoopTest, WorkPostedFromAnotherThreadRunsOnTheMainThread) {
     const auto mainId = std::this_thread::get_id();
     std::thread::id ranOn;
     bool done = false;
-    std::thread worker([&] { RunLoop::main().post([&] { ranOn = std::this_thread::get_id(); done = true; }); });
+    std::thread worker([&] {
+        RunLoop::main().post([&] {
+            ranOn = std::this_thread::get_id();
+            done = true;
+        });
+    });
     worker.join();
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, 5));
     EXPECT_EQ(ranOn, mainId);

@@ -1,7 +1,9 @@
 // Headless snapshots of a window: a PNG of the window's size times the scale, as drawn now.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -69,6 +71,24 @@ TEST(SnapshotTest, WritesAPngOfTheWindowTimesTheScale) {
     }
     EXPECT_FALSE(
         platform::writeSnapshot(*window, (dir / "no-such-folder" / "x.png").string(), 1.0));
+}
+
+TEST(WindowHostTest, WithoutAScreenShowsNothingButFlipsStillCacheTheirLook) {
+    platform::RunLoop::main().setClock(std::make_shared<platform::VirtualClock>());
+    const auto window = sampleWindow();
+    bool closed = false;
+    const auto host = platform::WindowHost::show(window, [&closed] { closed = true; });
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(QGuiApplication::topLevelWindows().isEmpty());
+    auto card = platform::View::make(RectMake(0, 0, 50, 50));
+    window->addSubview(card);
+    platform::View::beginAnimations();
+    platform::View::setAnimationTransition(platform::AnimationTransition::FlipFromRight, card,
+                                           true);
+    platform::View::commitAnimations();
+    ASSERT_NE(card->transition().before, nullptr);
+    EXPECT_EQ(card->transition().before->size(), (platform::Size{50, 50}));
+    EXPECT_FALSE(closed);
 }
 
 }  // namespace

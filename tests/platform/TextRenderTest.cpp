@@ -48,7 +48,7 @@ TEST(FontResolverTest, FacesSizesAndWeight) {
     const QFont system = platform::resolveFont(Font::boldSystemFontOfSize(17));
     EXPECT_EQ(system.pixelSize(), 17);
     EXPECT_TRUE(system.bold());
-    if (QFontDatabase::hasFamily("DejaVu Sans")) EXPECT_EQ(system.family(), "DejaVu Sans");
+    if (QFontDatabase::hasFamily("Liberation Sans")) EXPECT_EQ(system.family(), "Liberation Sans");
     const QFont arial = platform::resolveFont(Font::fontWithName("Arial", 12));
     EXPECT_EQ(arial.pixelSize(), 12);
     EXPECT_FALSE(arial.bold());

@@ -11,8 +11,10 @@ TEST(Format, DirectivesAndNullArguments) {
         std::string expected;
         std::vector<Text> args;
     };
-    EXPECT_EQ(platform::format("Forecast for %@, %@", {Text("Bergen"), Text("Vestland")}), "Forecast for Bergen, Vestland");
-    EXPECT_EQ(platform::format("Forecast for %@, %@", {Text(), Text("x")}), "Forecast for (null), x");
+    EXPECT_EQ(platform::format("Forecast for %@, %@", {Text("Bergen"), Text("Vestland")}),
+              "Forecast for Bergen, Vestland");
+    EXPECT_EQ(platform::format("Forecast for %@, %@", {Text(), Text("x")}),
+              "Forecast for (null), x");
     EXPECT_EQ(platform::format("allPlaces: %i", {13059}), "allPlaces: 13059");
     EXPECT_EQ(platform::format("%@ %i. %@", {"Saturday", 13, "October"}), "Saturday 13. October");
     EXPECT_EQ(platform::format("%i%%", {-3}), "-3%");
@@ -24,7 +26,7 @@ TEST(Format, DirectivesAndNullArguments) {
 TEST(NumbersReadFromText, FloatValue) {
     const std::vector<std::pair<Text, float>> cases = {
         {"12.5", 12.5f}, {"12.50", 12.5f}, {"  -3", -3.0f}, {"\t7.9 m/s", 7.9f}, {".5", 0.5f},
-        {"+4", 4.0f},    {"abc", 0.0f},    {"", 0.0f},      {Text(), 0.0f},    {"1e2", 100.0f},
+        {"+4", 4.0f},    {"abc", 0.0f},    {"", 0.0f},      {Text(), 0.0f},      {"1e2", 100.0f},
         {"0.2", 0.2f},   {"-", 0.0f},      {"1,5", 1.0f},   {"32.6", 32.6f}};
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(platform::floatValue(text), expected) << text.value_or("(null)");
@@ -32,9 +34,15 @@ TEST(NumbersReadFromText, FloatValue) {
 }
 
 TEST(NumbersReadFromText, IntValue) {
-    const std::vector<std::pair<Text, int>> cases = {
-        {"0.9", 0}, {"-3", -3}, {" 12.5", 12}, {"+7", 7}, {"x1", 0}, {"", 0}, {Text(), 0}, {"99999999999", 2147483647},
-        {"-99999999999", -2147483647 - 1}};
+    const std::vector<std::pair<Text, int>> cases = {{"0.9", 0},
+                                                     {"-3", -3},
+                                                     {" 12.5", 12},
+                                                     {"+7", 7},
+                                                     {"x1", 0},
+                                                     {"", 0},
+                                                     {Text(), 0},
+                                                     {"99999999999", 2147483647},
+                                                     {"-99999999999", -2147483647 - 1}};
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(platform::intValue(text), expected) << text.value_or("(null)");
     }
@@ -46,12 +54,13 @@ TEST(Split, KeepsEmptyPieces) {
     EXPECT_EQ(platform::componentsSeparatedByString("a\t\tb", "\t"), (V{"a", "", "b"}));
     EXPECT_EQ(platform::componentsSeparatedByString("", "\t"), (V{""}));
     EXPECT_EQ(platform::componentsSeparatedByString("abc", "\t"), (V{"abc"}));
-    EXPECT_EQ(platform::componentsSeparatedByString("2012-10-13T06:00:00", "T"), (V{"2012-10-13", "06:00:00"}));
+    EXPECT_EQ(platform::componentsSeparatedByString("2012-10-13T06:00:00", "T"),
+              (V{"2012-10-13", "06:00:00"}));
 }
 
 TEST(Replace, AllOccurrencesInOrder) {
-    EXPECT_EQ(platform::stringByReplacingOccurrencesOfString("&lt;strong&gt;A&lt;/strong&gt; b &lt;strong&gt;C",
-                                                             "&lt;strong&gt;", "\n"),
+    EXPECT_EQ(platform::stringByReplacingOccurrencesOfString(
+                  "&lt;strong&gt;A&lt;/strong&gt; b &lt;strong&gt;C", "&lt;strong&gt;", "\n"),
               "\nA&lt;/strong&gt; b \nC");
     EXPECT_EQ(platform::stringByReplacingOccurrencesOfString("aaa", "aa", "b"), "ba");
     EXPECT_EQ(platform::stringByReplacingOccurrencesOfString("abc", "", "x"), "abc");

@@ -171,9 +171,9 @@ TEST(URLConnectionTest, LargeBodyArrivesInSeveralChunks) {
     LoopbackServer server([&](const Exchange& x) {
         const std::string all = httpResponse(200, "OK", "text/plain", big);
         // Trickled, so the client cannot have it all in one read.
-        constexpr size_t kPiece = size_t{256} * 1024;
-        for (size_t at = 0; at < all.size(); at += kPiece) {
-            x.send(std::string_view(all).substr(at, kPiece));
+        constexpr size_t kSlice = size_t{256} * 1024;
+        for (size_t at = 0; at < all.size(); at += kSlice) {
+            x.send(std::string_view(all).substr(at, kSlice));
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });

@@ -12,41 +12,59 @@ TEST(PercentEscapes, ISOLatin1AndUTF8) {
         std::optional<std::string> utf8;
     };
     const std::vector<Case> cases = {
-        {"http://h/place/Norway/Tr\xc3\xb8ndelag/R\xc3\xb8ros/forecast.xml", "http://h/place/Norway/Tr%F8ndelag/R%F8ros/forecast.xml",
+        {"http://h/place/Norway/Tr\xc3\xb8ndelag/R\xc3\xb8ros/forecast.xml",
+         "http://h/place/Norway/Tr%F8ndelag/R%F8ros/forecast.xml",
          "http://h/place/Norway/Tr%C3%B8ndelag/R%C3%B8ros/forecast.xml"},
         {"a b", "a%20b", "a%20b"},
         {"\xc3\xa5", "%E5", "%C3%A5"},
-        {"/maps/api/geocode/json?address=x&sensor=false", "/maps/api/geocode/json?address=x&sensor=false",
+        {"/maps/api/geocode/json?address=x&sensor=false",
+         "/maps/api/geocode/json?address=x&sensor=false",
          "/maps/api/geocode/json?address=x&sensor=false"},
         {"<\"{}|\\^`>", "%3C%22%7B%7D%7C%5C%5E%60%3E", "%3C%22%7B%7D%7C%5C%5E%60%3E"},
         {"100%_#~", "100%_#~", "100%_#~"},
         // A letter outside ISO-8859-1 cannot be escaped in it.
-        {"\xc5\x81\xc3\xb3" "d\xc5\xba", std::nullopt, "%C5%81%C3%B3d%C5%BA"},
+        {"\xc5\x81\xc3\xb3"
+         "d\xc5\xba",
+         std::nullopt, "%C5%81%C3%B3d%C5%BA"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::stringByAddingPercentEscapes(c.in, StringEncoding::ISOLatin1), c.latin1) << c.in;
-        EXPECT_EQ(platform::stringByAddingPercentEscapes(c.in, StringEncoding::UTF8), c.utf8) << c.in;
+        EXPECT_EQ(platform::stringByAddingPercentEscapes(c.in, StringEncoding::ISOLatin1), c.latin1)
+            << c.in;
+        EXPECT_EQ(platform::stringByAddingPercentEscapes(c.in, StringEncoding::UTF8), c.utf8)
+            << c.in;
     }
     EXPECT_EQ(platform::stringByAddingPercentEscapes("\xff", StringEncoding::UTF8), std::nullopt);
 }
 
 TEST(CanonicalOrder, PlaceNames) {
-    auto less = [](const std::string& a, const std::string& b) { return platform::compareText(a, b) < 0; };
-    EXPECT_TRUE(less("Aurland", "\xc3\x85l"));           // Ål after A + Latin letter
-    EXPECT_TRUE(less("\xc3\x85l", "Bergen"));            // and before B
-    EXPECT_TRUE(less("Zagreb", "aberdeen"));             // capitals first
-    EXPECT_TRUE(less("zz", "\xc3\x86r\xc3\xb8"));        // Æ after z
+    auto less = [](const std::string& a, const std::string& b) {
+        return platform::compareText(a, b) < 0;
+    };
+    EXPECT_TRUE(less("Aurland", "\xc3\x85l"));               // Ål after A + Latin letter
+    EXPECT_TRUE(less("\xc3\x85l", "Bergen"));                // and before B
+    EXPECT_TRUE(less("Zagreb", "aberdeen"));                 // capitals first
+    EXPECT_TRUE(less("zz", "\xc3\x86r\xc3\xb8"));            // Æ after z
     EXPECT_TRUE(less("\xc3\x86r\xc3\xb8", "\xc3\x98rsta"));  // Æ before Ø
     EXPECT_TRUE(less("Oslo", "\xc3\x96rebro"));
     EXPECT_TRUE(less("\xc3\x96rebro", "Paris"));
     EXPECT_TRUE(less("Os", "Oslo"));
-    EXPECT_EQ(platform::compareText("\xc3\x85" "fjord", "A\xcc\x8a" "fjord"), 0);
+    EXPECT_EQ(platform::compareText("\xc3\x85"
+                                    "fjord",
+                                    "A\xcc\x8a"
+                                    "fjord"),
+              0);
 }
 
 TEST(CanonicalPrefix, MatchesWholeCharactersOnly) {
     EXPECT_TRUE(platform::hasCanonicalPrefix("oslo", "os"));
-    EXPECT_TRUE(platform::hasCanonicalPrefix("\xc3\xa5" "fjord", "a\xcc\x8a"));  // decomposed finds precomposed
-    EXPECT_FALSE(platform::hasCanonicalPrefix("\xc3\xa5" "fjord", "a"));          // a does not match å
+    EXPECT_TRUE(
+        platform::hasCanonicalPrefix("\xc3\xa5"
+                                     "fjord",
+                                     "a\xcc\x8a"));  // decomposed finds precomposed
+    EXPECT_FALSE(
+        platform::hasCanonicalPrefix("\xc3\xa5"
+                                     "fjord",
+                                     "a"));  // a does not match å
     EXPECT_FALSE(platform::hasCanonicalPrefix("oslo", ""));
     EXPECT_FALSE(platform::hasCanonicalPrefix("os", "oslo"));
 }
@@ -59,7 +77,7 @@ TEST(Lowercase, UnicodeWithoutLocale) {
 TEST(Utf8Validity, RejectsMalformed) {
     EXPECT_TRUE(platform::isValidUTF8("Troms\xc3\xb8"));
     EXPECT_FALSE(platform::isValidUTF8("Troms\xf8"));
-    EXPECT_FALSE(platform::isValidUTF8("\xc0\xaf"));   // overlong
+    EXPECT_FALSE(platform::isValidUTF8("\xc0\xaf"));      // overlong
     EXPECT_FALSE(platform::isValidUTF8("\xed\xa0\x80"));  // surrogate
     EXPECT_TRUE(platform::isValidUTF8(""));
 }

@@ -11,7 +11,7 @@ using platform::RunLoop;
 using platform::View;
 
 class ViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         clock = std::make_shared<platform::VirtualClock>();
         RunLoop::main().setClock(clock);

@@ -159,7 +159,8 @@ TEST(XMLParserTest, NeverReadsExternalEntities) {
 
 TEST(XMLParserTest, ADelegateDestroyedBeforeParseIsNotCalled) {
     XMLParser parser("<a><b/></a>");
-    std::optional<EventLog> slot(std::in_place);
+    std::optional<EventLog> slot;
+    slot.emplace();
     parser.setDelegate(&*slot);
     // A new delegate in the old one's storage would receive calls meant for the old one.
     slot.reset();

@@ -26,7 +26,7 @@ std::string doc(const std::string& date, int periods) {
 }
 
 class ForecastRequestTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { app.launch(); }
 
     // Makes the place current and runs the request as a tap on a result does.
@@ -48,7 +48,8 @@ protected:
         auto& box = *app.delegate->box;
         EXPECT_EQ(box.alpha(), 1);
         EXPECT_EQ(box.center(), (platform::Point{650, 399}));
-        auto spinner = std::dynamic_pointer_cast<platform::ActivityIndicatorView>(box.viewWithTag(222));
+        auto spinner =
+            std::dynamic_pointer_cast<platform::ActivityIndicatorView>(box.viewWithTag(222));
         EXPECT_TRUE(spinner && spinner->isAnimating());
         EXPECT_EQ(app.delegate->gridScroll->alpha(), 0);
         EXPECT_TRUE(app.delegate->tilesArray().empty());
@@ -64,24 +65,27 @@ protected:
 TEST_F(ForecastRequestTest, NorwegianLettersAreSentInISOLatin1) {
     server.setFallback(Script::respond(200, "application/xml", doc("2012-10-13", 2)));
     request("/place/Norway/Tr\xc3\xb8ndelag/R\xc3\xb8ros/R\xc3\xb8ros og \xc3\x85len/forecast.xml");
-    auto got = server.waitForRequest("/place/Norway/Tr%F8ndelag/R%F8ros/R%F8ros%20og%20%C5len/forecast.xml");
+    auto got = server.waitForRequest(
+        "/place/Norway/Tr%F8ndelag/R%F8ros/R%F8ros%20og%20%C5len/forecast.xml");
     ASSERT_TRUE(got);
     EXPECT_EQ(got->method, "GET");
     EXPECT_FALSE(got->header("Cookie"));
     EXPECT_FALSE(got->header("Authorization"));
     ASSERT_TRUE(got->header("User-Agent"));
     EXPECT_NE(got->header("User-Agent")->find("tovo"), std::string::npos);
-    EXPECT_TRUE(app.log.contains("GETTHEFORECAST -> " + server.baseUrl() +
-                                 "/place/Norway/Tr%F8ndelag/R%F8ros/R%F8ros%20og%20%C5len/forecast.xml"));
+    EXPECT_TRUE(
+        app.log.contains("GETTHEFORECAST -> " + server.baseUrl() +
+                         "/place/Norway/Tr%F8ndelag/R%F8ros/R%F8ros%20og%20%C5len/forecast.xml"));
     EXPECT_TRUE(waitForLog("XML DOCUMENT PARSING DONE"));
 }
 
 TEST_F(ForecastRequestTest, CompletionHandsTheWholeBodyToTheReader) {
     const std::string body = doc("2012-10-13", 8);
     // Slow chunks make the body arrive in pieces that the buffer joins.
-    server.script("/f/forecast.xml", Script::slow(200, "application/xml",
-                                                  {body.substr(0, 100), body.substr(100, 700), body.substr(800)},
-                                                  std::chrono::milliseconds(30)));
+    server.script("/f/forecast.xml",
+                  Script::slow(200, "application/xml",
+                               {body.substr(0, 100), body.substr(100, 700), body.substr(800)},
+                               std::chrono::milliseconds(30)));
     app.delegate->searchArray.push_back(std::make_shared<platform::Object>());
     request("/f/forecast.xml");
     EXPECT_EQ(*app.delegate->gridTitleLabel->text(), "Forecast for Røros, Trøndelag");
@@ -131,7 +135,8 @@ TEST_F(ForecastRequestTest, FailuresLeaveTheLoadingStateAndLogOneLine) {
 TEST_F(ForecastRequestTest, RefusedConnectionThenASecondRequestSucceeds) {
     app.delegate->currentPlace = "Bergen";
     app.delegate->currentCounty = "Vestland";
-    app.delegate->currentXMLString = "http://127.0.0.1:9/place/Norway/Vestland/Bergen/Bergen/forecast.xml";
+    app.delegate->currentXMLString =
+        "http://127.0.0.1:9/place/Norway/Vestland/Bergen/Bergen/forecast.xml";
     app.delegate->getForecast();
     ASSERT_TRUE(app.runUntil([&] {
         for (const auto& l : app.log.lines()) {
@@ -153,8 +158,10 @@ TEST_F(ForecastRequestTest, BodiesThatAreNoDocumentLayOutNothing) {
     };
     const std::vector<Case> cases = {
         {"empty body", Script::respond(200, "application/xml", "")},
-        {"server error page", Script::respond(500, "text/html", "<html><body><h1>Internal error</h1></body></html>")},
-        {"broken document", Script::respond(200, "application/xml", doc("2012-10-13", 4).substr(0, 300))},
+        {"server error page",
+         Script::respond(500, "text/html", "<html><body><h1>Internal error</h1></body></html>")},
+        {"broken document",
+         Script::respond(200, "application/xml", doc("2012-10-13", 4).substr(0, 300))},
     };
     for (const auto& c : cases) {
         app.log.clear();
@@ -170,8 +177,10 @@ TEST_F(ForecastRequestTest, BodiesThatAreNoDocumentLayOutNothing) {
 
 TEST_F(ForecastRequestTest, TheRequestStartedLastIsTheOneRead) {
     server.script("/slow/forecast.xml",
-                  Script::slow(200, "application/xml", {doc("2012-10-13", 2), ""}, std::chrono::milliseconds(300)));
-    server.script("/fast/forecast.xml", Script::respond(200, "application/xml", doc("2012-10-20", 5)));
+                  Script::slow(200, "application/xml", {doc("2012-10-13", 2), ""},
+                               std::chrono::milliseconds(300)));
+    server.script("/fast/forecast.xml",
+                  Script::respond(200, "application/xml", doc("2012-10-20", 5)));
     request("/slow/forecast.xml");
     ASSERT_TRUE(server.waitForRequest("/slow/forecast.xml"));
     request("/fast/forecast.xml");
@@ -184,9 +193,12 @@ TEST_F(ForecastRequestTest, TheRequestStartedLastIsTheOneRead) {
 }
 
 TEST_F(ForecastRequestTest, AddressThatCannotBeEscapedStartsNoRequest) {
-    request("/place/Poland/Lower_Silesia/\xc5\x81\xc3\xb3" "d\xc5\xba/forecast.xml");
+    request(
+        "/place/Poland/Lower_Silesia/\xc5\x81\xc3\xb3"
+        "d\xc5\xba/forecast.xml");
     EXPECT_TRUE(app.log.contains("GETTHEFORECAST -> (null)"));
-    EXPECT_TRUE(app.log.contains("Connection failed: Error Domain=URLErrorDomain Code=-1000 \"bad URL\""));
+    EXPECT_TRUE(
+        app.log.contains("Connection failed: Error Domain=URLErrorDomain Code=-1000 \"bad URL\""));
     app.runUntil([] { return false; }, 0.3);
     EXPECT_TRUE(server.requests().empty());
     expectLoadingStateKept();
@@ -196,24 +208,28 @@ TEST_F(ForecastRequestTest, RequestFlipsAMeteogramOnScreenBackFirst) {
     server.setFallback(Script::hang());
     app.delegate->meteoView = platform::View::make(platform::RectMake(0, 0, 802, 638));
     request("/f/forecast.xml");
-    EXPECT_EQ(app.delegate->gridView->transition().type, platform::AnimationTransition::None);  // not on screen
+    EXPECT_EQ(app.delegate->gridView->transition().type,
+              platform::AnimationTransition::None);  // not on screen
     app.delegate->gridView->addSubview(app.delegate->meteoView);
     request("/f/forecast.xml");
     EXPECT_EQ(app.delegate->meteoView->window(), nullptr);
-    EXPECT_EQ(app.delegate->gridView->transition().type, platform::AnimationTransition::FlipFromLeft);
+    EXPECT_EQ(app.delegate->gridView->transition().type,
+              platform::AnimationTransition::FlipFromLeft);
     EXPECT_LT(app.log.indexOf("almost done with getForecast"), app.log.indexOf("getTheForeCast"));
     server.stop();
 }
 
 TEST(ForecastRequestStartUp, FavouriteOnTheStandInIsReadHalfASecondAfterLaunch) {
-    standin::ServerConfig config{standin::SymbolTable::load(TOVO_TEST_RESOURCE_DIR "/symbols.tsv"), {}};
+    standin::ServerConfig config{standin::SymbolTable::load(TOVO_TEST_RESOURCE_DIR "/symbols.tsv"),
+                                 {}};
     standin::Server standin(std::move(config));
     standin.start(0);
     AppHarness app;
     auto fav = std::make_shared<Favorite>();
     fav->setPlaceName("Bergen");
     fav->setCountyName("Vestland");
-    fav->setXmlurl("http://127.0.0.1:" + std::to_string(standin.port()) + "/place/Norway/Vestland/Bergen/Bergen/forecast.xml");
+    fav->setXmlurl("http://127.0.0.1:" + std::to_string(standin.port()) +
+                   "/place/Norway/Vestland/Bergen/Bergen/forecast.xml");
     app.delegate->favArray = {fav};
     app.launch();
     app.advance(0.45);

@@ -9,7 +9,8 @@
 #include "standin/Server.h"
 
 TEST(ScreenSnapshot, StartUpWithAForecastLaidOut) {
-    standin::ServerConfig config{standin::SymbolTable::load(TOVO_TEST_RESOURCE_DIR "/symbols.tsv"), {}};
+    standin::ServerConfig config{standin::SymbolTable::load(TOVO_TEST_RESOURCE_DIR "/symbols.tsv"),
+                                 {}};
     standin::Server standin(std::move(config));
     standin.start(0);
     AppHarness app;
@@ -35,7 +36,8 @@ TEST(ScreenSnapshot, StartUpWithAForecastLaidOut) {
     const QImage start(QString::fromStdString(before));
     int differing = 0;
     for (int y = 130; y < 740; y += 10) {
-        for (int x = 300; x < 1020; x += 10) differing += shot.pixel(x, y) != start.pixel(x, y) ? 1 : 0;
+        for (int x = 300; x < 1020; x += 10)
+            differing += shot.pixel(x, y) != start.pixel(x, y) ? 1 : 0;
     }
     EXPECT_GT(differing, 2000);
     standin.stop();

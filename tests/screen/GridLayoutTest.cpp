@@ -53,7 +53,7 @@ std::vector<WeatherTilePtr> forecast(int days, int perDay, int firstHour = 0) {
 }
 
 class GridLayoutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { app.launch(); }
 
     void fill(const std::vector<WeatherTilePtr>& periods) {
@@ -99,8 +99,18 @@ TEST_F(GridLayoutTest, ForecastStartingAtMidday) {
 
 TEST_F(GridLayoutTest, FourADayOverSeveralDates) {
     fill(forecast(3, 4));
-    EXPECT_EQ(origins(), (P{{4, 26}, {4, 146}, {4, 266}, {4, 386}, {137, 26}, {137, 146}, {137, 266}, {137, 386},
-                            {270, 26}, {270, 146}, {270, 266}, {270, 386}}));
+    EXPECT_EQ(origins(), (P{{4, 26},
+                            {4, 146},
+                            {4, 266},
+                            {4, 386},
+                            {137, 26},
+                            {137, 146},
+                            {137, 266},
+                            {137, 386},
+                            {270, 26},
+                            {270, 146},
+                            {270, 266},
+                            {270, 386}}));
     EXPECT_EQ(label(403), "Monday 15. October");
 }
 
@@ -142,14 +152,28 @@ TEST_F(GridLayoutTest, LogLinesOfOnePeriodInOrder) {
     app.log.clear();
     fill({period("2012-10-13", 6), period("2012-10-14", 0)});
     auto lines = app.log.lines();
-    const std::vector<std::string> expected = {
-        "T: 2012-10-13T06:00:00", "DATESTRING: 2012-10-13", "Day of week: 7", "Month of year: 9", "Day of Month: 13",
-        "WEEEEEEKDAY: 6", "breakpoint!", "Set day in col0 (colcounter = 0): 13", "WINDDIRECTION: 225",
-        "T: 2012-10-14T00:00:00", "DATESTRING: 2012-10-14", "Day of week: 1", "Month of year: 9", "Day of Month: 14",
-        "WEEEEEEKDAY: 0", "breakpoint!", "NOT LIKE: 2012-10-13 - 2012-10-14", "WINDDIRECTION: 225"};
+    const std::vector<std::string> expected = {"T: 2012-10-13T06:00:00",
+                                               "DATESTRING: 2012-10-13",
+                                               "Day of week: 7",
+                                               "Month of year: 9",
+                                               "Day of Month: 13",
+                                               "WEEEEEEKDAY: 6",
+                                               "breakpoint!",
+                                               "Set day in col0 (colcounter = 0): 13",
+                                               "WINDDIRECTION: 225",
+                                               "T: 2012-10-14T00:00:00",
+                                               "DATESTRING: 2012-10-14",
+                                               "Day of week: 1",
+                                               "Month of year: 9",
+                                               "Day of Month: 14",
+                                               "WEEEEEEKDAY: 0",
+                                               "breakpoint!",
+                                               "NOT LIKE: 2012-10-13 - 2012-10-14",
+                                               "WINDDIRECTION: 225"};
     const long first = app.log.indexOf("T: 2012-10-13T06:00:00");
     ASSERT_GE(first, 0);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + first, lines.begin() + first + static_cast<long>(expected.size())),
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + first,
+                                       lines.begin() + first + static_cast<long>(expected.size())),
               expected);
 }
 
@@ -186,8 +210,10 @@ TEST_F(GridLayoutTest, TileChildrenTextsAndColours) {
         const char* temperature;
         platform::Color colour;
     };
-    const std::vector<Case> cases = {{"0", platform::Color::blueColor()},  {"0.9", platform::Color::blueColor()},
-                                     {"-3", platform::Color::blueColor()}, {"1", platform::Color::redColor()},
+    const std::vector<Case> cases = {{"0", platform::Color::blueColor()},
+                                     {"0.9", platform::Color::blueColor()},
+                                     {"-3", platform::Color::blueColor()},
+                                     {"1", platform::Color::redColor()},
                                      {"12.5", platform::Color::redColor()}};
     for (const auto& c : cases) {
         auto w = period("2012-10-13", 6, 1);
@@ -219,14 +245,16 @@ TEST_F(GridLayoutTest, TileChildrenTextsAndColours) {
 
 TEST(WindArrowTable, BandsCompareInSinglePrecision) {
     const std::vector<std::pair<float, const char*>> cases = {
-        {0.2f, "pil1.png"},  {0.3f, "pil2.png"},  {5.4f, "pil4.png"},   {5.5f, "pil5.png"},   {13.8f, "pil7.png"},
-        {13.9f, "pil8.png"}, {20.7f, "pil9.png"}, {20.8f, "pil10.png"}, {32.6f, "pil12.png"}, {32.7f, "pil13.png"},
-        {0.25f, "pil2.png"}, {0.0f, "pil1.png"},  {1.5f, "pil2.png"},   {1.6f, "pil3.png"},   {100.0f, "pil13.png"}};
+        {0.2f, "pil1.png"},   {0.3f, "pil2.png"},   {5.4f, "pil4.png"},   {5.5f, "pil5.png"},
+        {13.8f, "pil7.png"},  {13.9f, "pil8.png"},  {20.7f, "pil9.png"},  {20.8f, "pil10.png"},
+        {32.6f, "pil12.png"}, {32.7f, "pil13.png"}, {0.25f, "pil2.png"},  {0.0f, "pil1.png"},
+        {1.5f, "pil2.png"},   {1.6f, "pil3.png"},   {100.0f, "pil13.png"}};
     for (const auto& [speed, image] : cases) {
         EXPECT_EQ(WindArrowTable::imageNameForSpeed(speed), platform::Text(image)) << speed;
     }
     EXPECT_EQ(WindArrowTable::imageNameForSpeed(-0.1f), std::nullopt);
-    EXPECT_EQ(WindArrowTable::imageNameForSpeed(platform::floatValue(platform::Text("calm"))), platform::Text("pil1.png"));
+    EXPECT_EQ(WindArrowTable::imageNameForSpeed(platform::floatValue(platform::Text("calm"))),
+              platform::Text("pil1.png"));
 }
 
 TEST(WindArrowTable, ArrowTurnsByDirectionPlus135) {
@@ -250,11 +278,13 @@ TEST_F(GridLayoutTest, FirstFillRevealsTheGridLater) {
     app.advance(0.02);
     EXPECT_FALSE(app.delegate->gridView->isHidden());
     EXPECT_EQ(app.delegate->gridView->alpha(), 1);
-    EXPECT_NEAR(app.delegate->gridView->presentation(app.now() + 0.05).alpha, 0, 1e-9);  // still in its delay
+    EXPECT_NEAR(app.delegate->gridView->presentation(app.now() + 0.05).alpha, 0,
+                1e-9);  // still in its delay
     app.advance(1.0);
     const size_t pending = platform::RunLoop::main().pendingCalls(app.delegate.get());
     fill(forecast(1, 2));
-    EXPECT_EQ(platform::RunLoop::main().pendingCalls(app.delegate.get()), pending);  // no second reveal
+    EXPECT_EQ(platform::RunLoop::main().pendingCalls(app.delegate.get()),
+              pending);  // no second reveal
 }
 
 TEST_F(GridLayoutTest, CancelledRevealWaitsForTheNextFill) {

@@ -25,7 +25,8 @@ aRecentObjectPtr recent(const char* name, const char* county, const char* url) {
 }
 
 // An address nothing listens on, so a request started by a test fails quietly.
-constexpr const char* kNowhere = "http://127.0.0.1:9/place/Norway/Vestland/Bergen/Bergen/forecast.xml";
+constexpr const char* kNowhere =
+    "http://127.0.0.1:9/place/Norway/Vestland/Bergen/Bergen/forecast.xml";
 
 }  // namespace
 
@@ -66,7 +67,8 @@ TEST(StartUp, FavouriteIsTheStartPlaceAndIsRequestedHalfASecondLater) {
 
 TEST(StartUp, NewestRecentPlaceWithoutAFavourite) {
     AppHarness app;
-    app.delegate->recentArray = {recent("Berlin", "Germany", kNowhere), recent("Oslo", "Oslo", kNowhere)};
+    app.delegate->recentArray = {recent("Berlin", "Germany", kNowhere),
+                                 recent("Oslo", "Oslo", kNowhere)};
     app.launch();
     EXPECT_TRUE(app.log.contains("HAS RECENTS"));
     EXPECT_EQ(app.delegate->currentPlace, "Berlin");
@@ -137,8 +139,9 @@ TEST(StartUp, GridViewsAndDayLabels) {
     auto strip = d.gridScroll->viewWithTag(400);
     ASSERT_TRUE(strip);
     EXPECT_EQ(std::dynamic_pointer_cast<platform::ImageView>(strip)->image(), nullptr);
-    const char* texts[7] = {"Wednesday 18. september", "Tirsdag 09. november", "Onsdag 10. september",
-                            "Torsdag 11. oktober",     "Fredag 12. oktober",   "Lørdag 13. oktober",
+    const char* texts[7] = {"Wednesday 18. september", "Tirsdag 09. november",
+                            "Onsdag 10. september",    "Torsdag 11. oktober",
+                            "Fredag 12. oktober",      "Lørdag 13. oktober",
                             "Søndag 14. oktober"};
     for (int k = 0; k < 7; ++k) {
         auto label = std::dynamic_pointer_cast<platform::Label>(strip->viewWithTag(401 + k));

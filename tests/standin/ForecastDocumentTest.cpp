@@ -29,7 +29,7 @@ class ForecastDocument : public ::testing::Test {
     static void SetUpTestSuite() { test::useCentralEuropeanTime(); }
 
     ParsedForecast forecast(const PlaceRequest& where, std::chrono::system_clock::time_point now) {
-        const ParsedForecast parsed = parseForecast(forecastDocument(where, now, symbols_));
+        ParsedForecast parsed = parseForecast(forecastDocument(where, now, symbols_));
         EXPECT_TRUE(parsed.wellFormed) << parsed.error;
         return parsed;
     }

@@ -85,7 +85,12 @@ std::string Script::head() const {
     if (!contentType.empty()) text += "Content-Type: " + contentType + "\r\n";
     text += "Content-Length: " + std::to_string(length) + "\r\n";
     text += "Connection: close\r\n";
-    for (const auto& [name, value] : headers) text += name + ": " + value + "\r\n";
+    for (const auto& [name, value] : headers) {
+        text += name;
+        text += ": ";
+        text += value;
+        text += "\r\n";
+    }
     return text + "\r\n";
 }
 

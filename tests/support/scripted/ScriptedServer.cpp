@@ -11,8 +11,8 @@
 namespace tovo::test {
 namespace {
 
-constexpr std::size_t kMaxHead = 64 * 1024;
-constexpr std::size_t kMaxBody = 16 * 1024 * 1024;
+constexpr std::size_t kMaxHead = std::size_t{64} * 1024;
+constexpr std::size_t kMaxBody = std::size_t{16} * 1024 * 1024;
 constexpr std::size_t kHalfHeadersLength = 24;
 // A client that connects and then says nothing is waited for until stop().
 constexpr std::chrono::milliseconds kForever{-1};
