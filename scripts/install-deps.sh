@@ -4,11 +4,10 @@
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config git
-  qt6-base-dev libqt6svg6-dev libgl-dev libxkbcommon-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libxkbcommon-dev
   libplist-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick fonts-liberation fonts-dejavu-core
-  nodejs npm
 )
 missing=()
 for p in "${packages[@]}"; do
