@@ -11,7 +11,6 @@
 #include "screen/GridTile.h"
 #include "screen/WindArrowTable.h"
 
-using platform::RectMake;
 
 namespace {
 
@@ -116,6 +115,7 @@ TEST_F(GridLayoutTest, FourADayOverSeveralDates) {
 
 TEST_F(GridLayoutTest, FivePeriodsOfOneDateOpenASecondColumnAt24) {
     std::vector<WeatherTilePtr> p;
+    p.reserve(6);
     for (int i = 0; i < 6; ++i) p.push_back(period("2012-10-13", (i * 4) % 24));
     fill(p);
     EXPECT_EQ(origins(), (P{{4, 26}, {4, 146}, {4, 266}, {4, 386}, {137, 24}, {137, 146}}));

@@ -86,7 +86,7 @@ int run(const QStringList& argv) {
     if (argv.isEmpty())
         usage(QStringLiteral(
             "tovo-render-images render|symbol|list-symbols|contact-sheet|mock-screen ..."));
-    const QString command = argv.first();
+    const QString& command = argv.first();
     const Args a = parse(argv.mid(1));
 
     if (command == QLatin1String("render")) {
