@@ -139,6 +139,17 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName,
 
     delegate->applicationDidFinishLaunchingWithOptions(app);
     delegate->applicationDidBecomeActive(app);
+    // The window system's focus changes are the application's becoming and ceasing to be active.
+    QObject::connect(&qapp, &QGuiApplication::applicationStateChanged,
+                     [&app](Qt::ApplicationState state) {
+                         ApplicationDelegate* d = app.delegate();
+                         if (d == nullptr) return;
+                         if (state == Qt::ApplicationActive) {
+                             d->applicationDidBecomeActive(app);
+                         } else if (state == Qt::ApplicationInactive) {
+                             d->applicationWillResignActive(app);
+                         }
+                     });
 
     auto host = WindowHost::show(window, [&app] {
         if (auto* d = app.delegate()) d->applicationWillTerminate(app);

@@ -9,8 +9,9 @@ TEST(DateFormatter, ReadsAndWritesBackTheDateKey) {
         const char* text;
         std::optional<std::string> key;
     };
-    const std::vector<Case> cases = {{"2012-10-13", "2012-10-13"}, {"2012-3-5", "2012-03-05"}, {"2012-02-29", "2012-02-29"},
-                                     {"2011-02-29", std::nullopt}, {"2012-13-01", std::nullopt}, {"2012-10-13T06", std::nullopt},
+    const std::vector<Case> cases = {{"2012-10-13", "2012-10-13"}, {"2012-3-5", "2012-03-05"},
+                                     {"2012-02-29", "2012-02-29"}, {"2011-02-29", std::nullopt},
+                                     {"2012-13-01", std::nullopt}, {"2012-10-13T06", std::nullopt},
                                      {"", std::nullopt},           {"13.10.2012", std::nullopt}};
     for (const auto& c : cases) {
         const auto date = f.dateFromString(c.text);
@@ -25,7 +26,9 @@ TEST(Calendar, WeekdayMonthAndDay) {
         const char* text;
         int weekday, month, day;
     };
-    const std::vector<Case> cases = {{"2012-10-13", 7, 10, 13}, {"2012-03-05", 2, 3, 5}, {"2012-10-14", 1, 10, 14},
+    const std::vector<Case> cases = {{"2012-10-13", 7, 10, 13},
+                                     {"2012-03-05", 2, 3, 5},
+                                     {"2012-10-14", 1, 10, 14},
                                      {"2026-12-18", 6, 12, 18}};
     for (const auto& c : cases) {
         const auto parts = platform::calendarComponents(*f.dateFromString(c.text));

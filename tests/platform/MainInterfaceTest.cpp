@@ -14,8 +14,9 @@ std::string writeTemp(const std::string& name, const std::string& text) {
 }  // namespace
 
 TEST(MainInterface, NamesDelegateWindowAndRootController) {
-    const auto path = writeTemp("mi-ok.json",
-                                R"({"delegate": "D", "window": {"frame": [0, 0, 1024, 768]}, "rootViewController": "C"})");
+    const auto path = writeTemp(
+        "mi-ok.json",
+        R"({"delegate": "D", "window": {"frame": [0, 0, 1024, 768]}, "rootViewController": "C"})");
     const auto mi = platform::loadMainInterface(path);
     ASSERT_TRUE(mi);
     EXPECT_EQ(mi->delegateClass, "D");
@@ -24,7 +25,8 @@ TEST(MainInterface, NamesDelegateWindowAndRootController) {
 }
 
 TEST(MainInterface, RejectsWhatNamesNoClasses) {
-    for (const char* text : {"", "{", R"({"delegate": "D"})", R"({"rootViewController": "C"})", "[1, 2]"}) {
+    for (const char* text :
+         {"", "{", R"({"delegate": "D"})", R"({"rootViewController": "C"})", "[1, 2]"}) {
         EXPECT_FALSE(platform::loadMainInterface(writeTemp("mi-bad.json", text))) << text;
     }
     EXPECT_FALSE(platform::loadMainInterface(testing::TempDir() + "no-such-file.json"));
@@ -32,8 +34,10 @@ TEST(MainInterface, RejectsWhatNamesNoClasses) {
 
 TEST(ClassRegistry, MakesRegisteredClassesOnly) {
     auto& registry = platform::ClassRegistry::shared();
-    registry.registerClass("TestController", [] { return std::make_shared<platform::ViewController>(); });
-    EXPECT_TRUE(std::dynamic_pointer_cast<platform::ViewController>(registry.make("TestController")));
+    registry.registerClass("TestController",
+                           [] { return std::make_shared<platform::ViewController>(); });
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<platform::ViewController>(registry.make("TestController")));
     EXPECT_EQ(registry.make("Unknown"), nullptr);
 }
 

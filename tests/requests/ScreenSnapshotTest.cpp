@@ -29,6 +29,7 @@ TEST(ScreenSnapshot, StartUpWithAForecastLaidOut) {
 
     const std::string path = TOVO_BINARY_DIR "/screen-grid.png";
     ASSERT_TRUE(platform::writeSnapshot(*app.window, path));
+    ASSERT_TRUE(platform::writeSnapshot(*app.window, TOVO_BINARY_DIR "/screen-grid@2x.png", 2.0));
     QImage shot(QString::fromStdString(path));
     ASSERT_EQ(shot.size(), QSize(1024, 768));
     // The grid panel is drawn where the grid view stands, and differs from the picture

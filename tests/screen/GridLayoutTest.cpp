@@ -11,7 +11,6 @@
 #include "screen/GridTile.h"
 #include "screen/WindArrowTable.h"
 
-
 namespace {
 
 WeatherTilePtr period(const std::string& date, int hour, int periodIndex = 0) {
