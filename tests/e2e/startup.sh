@@ -11,7 +11,8 @@ log="$out/tovo.log"
 shot="$out/startup.png"
 rm -f "$log" "$shot"
 
-HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+# The test runner may ask Qt for its offscreen platform; this test wants the real window.
+QT_QPA_PLATFORM=xcb HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$0" 2>"$1" &
   pid=$!
   for _ in $(seq 100); do grep -q "Ended initialization" "$1" 2>/dev/null && break; sleep 0.1; done
