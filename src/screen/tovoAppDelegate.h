@@ -24,6 +24,12 @@
 #include "platform/Window.h"
 #include "screen/tovoViewController.h"
 
+namespace platform {
+// Views that the search and the two tables bring; the start-up does not build them yet.
+class SearchBar;
+class TableView;
+}  // namespace platform
+
 class tovoAppDelegate : public platform::ApplicationDelegate,
                         public platform::URLConnectionDelegate {
   public:
@@ -74,6 +80,9 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     std::shared_ptr<platform::ScrollView> gridScroll;
     std::shared_ptr<platform::Label> gridTitleLabel;
     std::shared_ptr<platform::Label> d1Label, d2Label, d3Label, d4Label, d5Label, d6Label, d7Label;
+    std::shared_ptr<platform::SearchBar> searchBar;
+    std::shared_ptr<platform::TableView> resultTable;
+    std::shared_ptr<platform::TableView> recentTableView;
     std::shared_ptr<platform::ImageView> favorite;
     std::shared_ptr<platform::ImageView> box;
     std::shared_ptr<platform::ImageView> abox;

@@ -218,3 +218,44 @@ TEST_F(RenderTest, DrawingAtDoubleScaleDoublesTheImage) {
 }
 
 }  // namespace
+
+namespace {
+// A 20 × 20 image, transparent but for a red block in its upper-right corner: an arrow
+// pointing north-east in its own orientation.
+platform::ImagePtr northEastMarker() {
+    QImage img(20, 20, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter(&img).fillRect(14, 0, 6, 6, Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return platform::Image::imageWithData(
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+}  // namespace
+
+TEST_F(RenderTest, CentredImageTurnsAboutItsViewsCentre) {
+    // A wind arrow's frame is wider than its image; the turn is about the frame's centre (50, 50).
+    struct Case {
+        double degrees;
+        int x, y;  // where the marker lands, around the centre
+    };
+    const std::vector<Case> cases = {
+        {0, 57, 43}, {90, 57, 57}, {135, 50, 59}, {180, 43, 57}, {270, 43, 43}};
+    for (const auto& c : cases) {
+        auto root2 = View::make(RectMake(0, 0, 100, 100));
+        root2->setBackgroundColor(Color::whiteColor());
+        auto arrow = platform::ImageView::make(RectMake(28.5, 33, 43, 34));
+        arrow->setContentMode(platform::ContentMode::Center);
+        arrow->setImage(northEastMarker());
+        arrow->setTransform(
+            platform::AffineTransformMakeRotation(c.degrees * std::numbers::pi / 180.0));
+        root2->addSubview(arrow);
+        const QImage img = draw(*root2);
+        EXPECT_TRUE(near(img.pixelColor(c.x, c.y), red, 60))
+            << c.degrees << ": " << img.pixelColor(c.x, c.y).name().toStdString();
+        // The point opposite stays white.
+        EXPECT_TRUE(near(img.pixelColor(100 - c.x, 100 - c.y), white)) << c.degrees;
+    }
+}

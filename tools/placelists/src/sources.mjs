@@ -75,12 +75,24 @@ function readGeoNames(modules) {
   return rows;
 }
 
+// Where the package knows several English names it lists the official one first; for these
+// countries people say the shorter one that the package also gives ("China", not "People's
+// Republic of China"), and a result row or a grid title reads better with it.
+const COMMON_ENGLISH = {
+  CN: 'China', CZ: 'Czechia', CI: "Côte d'Ivoire", GM: 'The Gambia', IR: 'Iran', MK: 'North Macedonia',
+  PS: 'Palestine', RU: 'Russia', TW: 'Taiwan', TZ: 'Tanzania', US: 'United States',
+};
+
 function countryNames(modules, lang) {
   const names = {};
   const countries = readJSON(modules, 'i18n-iso-countries', `langs/${lang}.json`).countries;
   for (const [code, value] of Object.entries(countries)) {
-    // The package lists the official name first where it knows several.
-    names[code] = Array.isArray(value) ? value[0] : value;
+    const all = Array.isArray(value) ? value : [value];
+    const common = lang === 'en' ? COMMON_ENGLISH[code] : undefined;
+    if (common !== undefined && !all.includes(common)) {
+      throw new Error(`i18n-iso-countries no longer names ${code} "${common}"`);
+    }
+    names[code] = common ?? all[0];
   }
   return names;
 }
