@@ -18,17 +18,22 @@
 
 namespace render_support {
 
-// A PNG of `w` × `h` pixels, its left half `left` and its right half `right`, as an Image.
-inline platform::ImagePtr twoToneImage(int w, int h, QColor left, QColor right) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    img.fill(right);
-    QPainter(&img).fillRect(0, 0, w / 2, h, left);
+// The picture as a platform Image, through PNG bytes as an image resource would come.
+inline platform::ImagePtr imageFrom(const QImage& img) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     img.save(&buffer, "PNG");
     return platform::Image::imageWithData(
         std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+// A PNG of `w` × `h` pixels, its left half `left` and its right half `right`, as an Image.
+inline platform::ImagePtr twoToneImage(int w, int h, QColor left, QColor right) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(right);
+    QPainter(&img).fillRect(0, 0, w / 2, h, left);
+    return imageFrom(img);
 }
 
 inline QImage draw(const platform::View& root, double scale = 1.0) {

@@ -226,12 +226,7 @@ platform::ImagePtr northEastMarker() {
     QImage img(20, 20, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter(&img).fillRect(14, 0, 6, 6, Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return platform::Image::imageWithData(
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return render_support::imageFrom(img);
 }
 }  // namespace
 

@@ -4,9 +4,9 @@
 
 #include <chrono>
 
+#include "StandinFixture.h"
 #include "harness/AppHarness.h"
 #include "scripted/ScriptedServer.h"
-#include "standin/Server.h"
 
 using tovo::test::Script;
 using tovo::test::ScriptedServer;
@@ -220,17 +220,9 @@ TEST_F(ForecastRequestTest, RequestFlipsAMeteogramOnScreenBackFirst) {
 }
 
 TEST(ForecastRequestStartUp, FavouriteOnTheStandInIsReadHalfASecondAfterLaunch) {
-    standin::ServerConfig config{standin::SymbolTable::load(TOVO_TEST_RESOURCE_DIR "/symbols.tsv"),
-                                 {}};
-    standin::Server standin(std::move(config));
-    standin.start(0);
+    StandinFixture standin;
     AppHarness app;
-    auto fav = std::make_shared<Favorite>();
-    fav->setPlaceName("Bergen");
-    fav->setCountyName("Vestland");
-    fav->setXmlurl("http://127.0.0.1:" + std::to_string(standin.port()) +
-                   "/place/Norway/Vestland/Bergen/Bergen/forecast.xml");
-    app.delegate->favArray = {fav};
+    standin.favourBergen(app);
     app.launch();
     app.advance(0.45);
     EXPECT_FALSE(app.log.contains("getTheForeCast"));
@@ -239,5 +231,4 @@ TEST(ForecastRequestStartUp, FavouriteOnTheStandInIsReadHalfASecondAfterLaunch) 
     EXPECT_GE(app.delegate->tilesArray().size(), 20u);
     app.advance(0.5);
     EXPECT_FALSE(app.delegate->gridView->isHidden());
-    standin.stop();
 }

@@ -4,21 +4,14 @@
 
 #include <QImage>
 
+#include "StandinFixture.h"
 #include "harness/AppHarness.h"
 #include "platform/WindowHost.h"
-#include "standin/Server.h"
 
 TEST(ScreenSnapshot, StartUpWithAForecastLaidOut) {
-    standin::ServerConfig config{standin::SymbolTable::load(TOVO_TEST_RESOURCE_DIR "/symbols.tsv"),
-                                 {}};
-    standin::Server standin(std::move(config));
-    standin.start(0);
+    StandinFixture standin;
     AppHarness app;
-    auto fav = std::make_shared<Favorite>();
-    fav->setPlaceName("Bergen");
-    fav->setCountyName("Vestland");
-    fav->setXmlurl(standin.baseUrl() + "place/Norway/Vestland/Bergen/Bergen/forecast.xml");
-    app.delegate->favArray = {fav};
+    standin.favourBergen(app);
     app.launch();
 
     const std::string before = TOVO_BINARY_DIR "/screen-start.png";
@@ -41,5 +34,4 @@ TEST(ScreenSnapshot, StartUpWithAForecastLaidOut) {
             differing += shot.pixel(x, y) != start.pixel(x, y) ? 1 : 0;
     }
     EXPECT_GT(differing, 2000);
-    standin.stop();
 }
