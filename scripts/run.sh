@@ -23,7 +23,9 @@ if [[ "$site" == "http://127.0.0.1:${port}"* ]]; then
 fi
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec ./build/tovo
+  # Not exec: the stand-in started above is stopped when tovo ends.
+  ./build/tovo
+  exit $?
 fi
 
 echo "No display found: running tovo on a virtual display (Xvfb) and taking a screenshot."
