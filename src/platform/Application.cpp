@@ -109,6 +109,9 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName,
                       const char* delegateClassName) {
     (void)principalClassName;
     QGuiApplication qapp(argc, argv);
+    // The application's own version identifies it to the services it asks.
+    const std::string version = Application::sharedApplication().setting("applicationVersion");
+    if (!version.empty()) QCoreApplication::setApplicationVersion(QString::fromStdString(version));
     Bundle& bundle = Bundle::mainBundle();
     if (bundle.resourcePath().empty()) bundle.setResourcePath(findResourceFolder(argv[0]));
     Application& app = Application::sharedApplication();

@@ -81,7 +81,7 @@ bool onMainThread() {
 QNetworkRequest makeRequest(const URLRequest& request) {
     QNetworkRequest r(QUrl::fromEncoded(QByteArray::fromStdString(request.url.absoluteString()),
                                         QUrl::StrictMode));
-    r.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kUserAgent));
+    r.setHeader(QNetworkRequest::UserAgentHeader, QByteArray::fromStdString(userAgent()));
     r.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     r.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     r.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
@@ -104,6 +104,14 @@ URLResponse responseOf(const QNetworkReply& reply) {
 }
 
 }  // namespace
+
+std::string userAgent() {
+    QString name = QCoreApplication::applicationName();
+    if (name.isEmpty()) name = QStringLiteral("app");
+    QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty()) version = QStringLiteral("1.0");
+    return QStringLiteral("%1/%2 (Qt)").arg(name, version).toStdString();
+}
 
 struct HttpTransfer::Impl {
     TransferHandlers handlers;

@@ -3,6 +3,8 @@
 // through plain callbacks on the thread that started it. Internal to the platform.
 #pragma once
 
+#include <string>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,7 +14,8 @@
 
 namespace platform::detail {
 
-inline constexpr const char* kUserAgent = "tovo/1.0 (Qt)";
+// "name/version (Qt)" of the running application, as services ask clients to identify themselves.
+std::string userAgent();
 
 struct TransferHandlers {
     std::function<void(const URLResponse&)> response;       // once, when the final headers arrive

@@ -69,7 +69,7 @@ class HostWindow : public QRasterWindow {
         : window_(std::move(window)), router_(window_), onClose_(std::move(onClose)) {
         const Size size = window_->bounds().size;
         const QSize qsize(static_cast<int>(size.width), static_cast<int>(size.height));
-        setTitle(QStringLiteral("tovo"));
+        setTitle(QGuiApplication::applicationDisplayName());
         setMinimumSize(qsize);
         setMaximumSize(qsize);
         resize(qsize);

@@ -19,6 +19,7 @@ void registerBuildSettings() {
     app.registerDefaultSetting(kAdAppId, b::kAdAppId);
     app.registerDefaultSetting(kAdPublisherId, b::kAdPublisherId);
     app.registerDefaultSetting(kAdTestDevice, b::kAdTestDevice);
+    app.registerDefaultSetting(kApplicationVersion, b::kVersion);
 }
 
 std::string value(const char* key) {

@@ -14,6 +14,8 @@ inline constexpr const char* kMakerSite = "makerSite";
 inline constexpr const char* kAdAppId = "adAppId";
 inline constexpr const char* kAdPublisherId = "adPublisherId";
 inline constexpr const char* kAdTestDevice = "adTestDevice";
+// The platform reads this one to name the application's version to services.
+inline constexpr const char* kApplicationVersion = "applicationVersion";
 
 // Registers the compiled-in values as the application object's defaults.
 void registerBuildSettings();

@@ -72,7 +72,7 @@ TEST_F(ForecastRequestTest, NorwegianLettersAreSentInISOLatin1) {
     EXPECT_FALSE(got->header("Cookie"));
     EXPECT_FALSE(got->header("Authorization"));
     ASSERT_TRUE(got->header("User-Agent"));
-    EXPECT_NE(got->header("User-Agent")->find("tovo"), std::string::npos);
+    EXPECT_EQ(*got->header("User-Agent"), "tovo/1.0 (Qt)");
     EXPECT_TRUE(
         app.log.contains("GETTHEFORECAST -> " + server.baseUrl() +
                          "/place/Norway/Tr%F8ndelag/R%F8ros/R%F8ros%20og%20%C5len/forecast.xml"));
