@@ -117,3 +117,43 @@ TEST_F(ViewTest, PointConversionFollowsTransforms) {
     EXPECT_EQ(panel->convertPointToView({100, 50}, root.get()), (platform::Point{200, 150}));
     EXPECT_EQ(panel->convertPointToView({0, 0}, root.get()), (platform::Point{0, 50}));
 }
+
+TEST_F(ViewTest, FrameAndCentreAnimateWhatIsDrawn) {
+    auto v = View::make(RectMake(0, -125, 1024, 125));
+    View::beginAnimations();
+    View::setAnimationDuration(0.5);
+    v->setFrame(RectMake(0, 0, 1024, 125));
+    View::commitAnimations();
+    EXPECT_EQ(v->frame(), RectMake(0, 0, 1024, 125));
+    const double t0 = clock->now();
+    EXPECT_EQ(v->presentation(t0).center.y, -62.5);
+    const double halfway = v->presentation(t0 + 0.25).center.y;
+    EXPECT_NEAR(halfway, 0, 1e-9);  // eased, symmetric about the middle
+    EXPECT_EQ(v->presentation(t0 + 0.5).center.y, 62.5);
+
+    clock->set(t0 + 0.5);
+    View::beginAnimations();
+    View::setAnimationDuration(0.2);
+    v->setCenter({100, 100});
+    View::commitAnimations();
+    EXPECT_EQ(v->center(), (platform::Point{100, 100}));
+    EXPECT_EQ(v->presentation(clock->now()).center, (platform::Point{512, 62.5}));
+    EXPECT_EQ(v->presentation(clock->now() + 0.2).center, (platform::Point{100, 100}));
+}
+
+TEST_F(ViewTest, NewAnimationStartsFromWhatIsDrawnNow) {
+    auto v = View::make(RectMake(0, 0, 10, 10));
+    View::beginAnimations();
+    View::setAnimationDuration(1);
+    v->setAlpha(0);
+    View::commitAnimations();
+    clock->set(clock->now() + 0.5);
+    const double drawn = v->presentation(clock->now()).alpha;
+    View::beginAnimations();
+    View::setAnimationDuration(1);
+    View::setAnimationBeginsFromCurrentState(true);
+    v->setAlpha(1);
+    View::commitAnimations();
+    EXPECT_NEAR(v->presentation(clock->now()).alpha, drawn, 1e-9);
+    EXPECT_EQ(v->presentation(clock->now() + 1).alpha, 1);
+}
