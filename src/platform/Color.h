@@ -15,7 +15,6 @@ struct Color {
     static Color grayColor() { return {0.5, 0.5, 0.5, 1}; }
     static Color redColor() { return {1, 0, 0, 1}; }
     static Color blueColor() { return {0, 0, 1, 1}; }
-    static Color colorWithRGBA(double r, double g, double b, double a) { return {r, g, b, a}; }
 };
 
 }  // namespace platform

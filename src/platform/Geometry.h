@@ -34,12 +34,6 @@ struct Rect {
 inline Rect RectMake(double x, double y, double w, double h) {
     return Rect{{x, y}, {w, h}};
 }
-inline Point PointMake(double x, double y) {
-    return Point{x, y};
-}
-inline Size SizeMake(double w, double h) {
-    return Size{w, h};
-}
 
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty (the platform's affine transform layout).
 struct AffineTransform {

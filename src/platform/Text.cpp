@@ -186,8 +186,4 @@ std::string dataDescription(std::string_view bytes) {
     return out;
 }
 
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
 }  // namespace platform

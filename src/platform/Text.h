@@ -70,7 +70,4 @@ Text hoursAndMinutes(const Text& timeText);
 // between angle brackets ("<3c3f786d 6c>", "<>" when empty).
 std::string dataDescription(std::string_view bytes);
 
-// True when `text` contains `part`.
-bool contains(std::string_view text, std::string_view part);
-
 }  // namespace platform

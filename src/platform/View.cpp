@@ -199,13 +199,6 @@ void View::addSubview(const ViewPtr& view) {
     setNeedsDisplay();
 }
 
-void View::insertSubviewAtIndex(const ViewPtr& view, size_t index) {
-    addSubview(view);
-    auto& s = subviews_;
-    s.pop_back();
-    s.insert(s.begin() + static_cast<long>(std::min(index, s.size())), view);
-}
-
 void View::removeFromSuperview() {
     auto parent = superview();
     if (!parent) return;
@@ -243,13 +236,6 @@ ViewPtr View::viewWithTag(int tag) {
         if (auto found = v->viewWithTag(tag)) return found;
     }
     return nullptr;
-}
-
-bool View::isDescendantOf(const View* ancestor) const {
-    for (const View* v = this; v != nullptr; v = v->superview_.lock().get()) {
-        if (v == ancestor) return true;
-    }
-    return false;
 }
 
 void View::beginAnimations(const Text& /*name*/) {

@@ -106,13 +106,11 @@ class View : public Object {
     // The window the view is in, or null when it is on no screen.
     virtual Window* window() const;
     void addSubview(const ViewPtr& view);
-    void insertSubviewAtIndex(const ViewPtr& view, size_t index);
     void removeFromSuperview();
     void sendSubviewToBack(const ViewPtr& view);
     void bringSubviewToFront(const ViewPtr& view);
     // The receiver or the first view inside it (depth first, back to front) with the tag.
     ViewPtr viewWithTag(int tag);
-    bool isDescendantOf(const View* ancestor) const;
 
     // The platform's view animation block. Setters of alpha, transform, frame and centre
     // between begin and commit animate what is drawn; the model changes at once.
