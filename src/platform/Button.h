@@ -43,7 +43,6 @@ class Button : public View {
     // `target` identifies who receives the action; it is not dereferenced.
     void addTarget(const void* target, Action action,
                    ControlEvent event = ControlEvent::TouchUpInside);
-    void removeAllTargets() { actions_.clear(); }
     // Runs every action for the event with this button as sender.
     void sendActionsForControlEvents(ControlEvent event);
     bool isHighlighted() const { return highlighted_; }
