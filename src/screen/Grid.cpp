@@ -6,6 +6,15 @@ using platform::Color;
 using platform::Font;
 using platform::RectMake;
 
+namespace {
+// The day label fields, by grid column.
+using DayLabelField = std::shared_ptr<platform::Label> tovoAppDelegate::*;
+constexpr DayLabelField kDayLabels[7] = {&tovoAppDelegate::d1Label, &tovoAppDelegate::d2Label,
+                                         &tovoAppDelegate::d3Label, &tovoAppDelegate::d4Label,
+                                         &tovoAppDelegate::d5Label, &tovoAppDelegate::d6Label,
+                                         &tovoAppDelegate::d7Label};
+}  // namespace
+
 void tovoAppDelegate::buildGrid() {
     platform::ViewPtr root = viewController ? viewController->view() : nullptr;
 
@@ -66,8 +75,6 @@ void tovoAppDelegate::buildDayStrip() {
                                                  "Onsdag 10. september",    "Torsdag 11. oktober",
                                                  "Fredag 12. oktober",      "Lørdag 13. oktober",
                                                  "Søndag 14. oktober"};
-    std::shared_ptr<platform::Label>* labels[7] = {&d1Label, &d2Label, &d3Label, &d4Label,
-                                                   &d5Label, &d6Label, &d7Label};
     for (int k = 0; k < 7; ++k) {
         auto label = platform::Label::make(RectMake(4 + 133 * k, -2, 130, 25));
         label->setText(kPlaceholders[k]);
@@ -77,12 +84,10 @@ void tovoAppDelegate::buildDayStrip() {
         label->setFont(Font::boldSystemFontOfSize(10));
         label->setTag(401 + k);
         dayStrip->addSubview(label);
-        *labels[k] = label;
+        this->*kDayLabels[k] = label;
     }
 }
 
 std::shared_ptr<platform::Label> tovoAppDelegate::dayLabel(int column) const {
-    const std::shared_ptr<platform::Label>* labels[7] = {&d1Label, &d2Label, &d3Label, &d4Label,
-                                                         &d5Label, &d6Label, &d7Label};
-    return column >= 0 && column < 7 ? *labels[column] : nullptr;
+    return column >= 0 && column < 7 ? this->*kDayLabels[column] : nullptr;
 }

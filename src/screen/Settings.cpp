@@ -22,10 +22,6 @@ void registerBuildSettings() {
     app.registerDefaultSetting(kApplicationVersion, b::kVersion);
 }
 
-std::string value(const char* key) {
-    return platform::Application::sharedApplication().setting(key);
-}
-
 }  // namespace settings
 
 void registerTovoClasses() {

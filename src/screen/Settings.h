@@ -2,7 +2,6 @@
 // the application object at start so that tests can override them.
 #pragma once
 
-#include <string>
 
 namespace settings {
 inline constexpr const char* kForecastSite = "forecastSite";
@@ -19,8 +18,6 @@ inline constexpr const char* kApplicationVersion = "applicationVersion";
 
 // Registers the compiled-in values as the application object's defaults.
 void registerBuildSettings();
-// The value in force (a test's override, else the build's).
-std::string value(const char* key);
 }  // namespace settings
 
 // Makes the classes the main interface file names known to the platform.
