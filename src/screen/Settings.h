@@ -2,7 +2,6 @@
 // the application object at start so that tests can override them.
 #pragma once
 
-
 namespace settings {
 inline constexpr const char* kForecastSite = "forecastSite";
 inline constexpr const char* kForecastSiteName = "forecastSiteName";
