@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
-#include "harness/AppHarness.h"
 #include "platform/WindowHost.h"
+#include "support/AppHarness.h"
 
 namespace {
 

@@ -21,10 +21,7 @@ void tovoAppDelegate::getForecast() {
         box->setTransform(platform::AffineTransformMakeScale(1.3, 1.3));
         box->setAlpha(0);
         box->setCenter({650, 399});
-        if (auto spinner =
-                std::dynamic_pointer_cast<platform::ActivityIndicatorView>(box->viewWithTag(222))) {
-            spinner->startAnimating();
-        }
+        if (auto spinner = loadingSpinner()) spinner->startAnimating();
     }
     platform::View::beginAnimations();
     platform::View::setAnimationDuration(0.2);

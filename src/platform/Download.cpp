@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "platform/HttpTransfer.h"
+#include "platform/qt/HttpTransfer.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/ImageData.h"
-#include "platform/QtConversions.h"
+#include "platform/qt/ImageData.h"
+#include "platform/qt/QtConversions.h"
 
 namespace platform {
 

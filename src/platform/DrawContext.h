@@ -8,7 +8,7 @@
 #include "platform/Font.h"
 #include "platform/Geometry.h"
 #include "platform/Image.h"
-#include "platform/Label.h"
+#include "platform/TextAlignment.h"
 
 class QPainter;
 

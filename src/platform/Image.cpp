@@ -5,8 +5,8 @@
 #include <map>
 #include <mutex>
 
-#include "platform/ImageData.h"
 #include "platform/Resources.h"
+#include "platform/qt/ImageData.h"
 
 namespace platform {
 

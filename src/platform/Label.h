@@ -3,11 +3,10 @@
 #pragma once
 
 #include "platform/Font.h"
+#include "platform/TextAlignment.h"
 #include "platform/View.h"
 
 namespace platform {
-
-enum class TextAlignment { Left, Center, Right };
 
 class Label : public View {
   public:

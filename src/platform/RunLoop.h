@@ -38,7 +38,6 @@ class RunLoop {
     // Replaces the clock. With a VirtualClock, delayed calls run only from advance().
     void setClock(std::shared_ptr<Clock> clock);
     double now() const;
-    bool isVirtual() const { return virtualClock_ != nullptr; }
 
     // Runs `fn` once on the main thread `delay` seconds from now. `target` names the
     // object the call is aimed at, for cancelling; it is never dereferenced.
@@ -69,16 +68,15 @@ class RunLoop {
     int exec();
     void quit(int code = 0);
 
-    // Called by the platform whenever something is scheduled, so the system-clock driver
-    // can arm its timer.
-    void rearm();
-
+  private:
     struct Impl;
 
-  private:
     RunLoop();
     ~RunLoop();
     void fireDue(double upTo);
+    // After every change of the delayed calls, so the system-clock driver's timer fires at
+    // the next one.
+    void rearm();
 
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<Clock> clock_;

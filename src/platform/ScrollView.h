@@ -4,17 +4,24 @@
 
 #include <vector>
 
+#include "platform/DelegateLifetime.h"
 #include "platform/View.h"
 
 namespace platform {
 
 class ScrollView;
 
-// Hears about the scroll view's movement. Every method does nothing unless overridden.
+// Hears about the scroll view's movement. Every method does nothing unless overridden. Not
+// owned by the scroll view: a delegate destroyed first is no longer called.
 class ScrollViewDelegate {
   public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView& scrollView) { (void)scrollView; }
+
+  private:
+    template <class D>
+    friend class DelegateRef;
+    DelegateLifetime lifetime_;
 };
 
 // How quickly a released scroll view slows down: the share of speed kept per millisecond.
@@ -53,9 +60,11 @@ class ScrollView : public View {
     bool canCancelContentTouches() const { return canCancelContentTouches_; }
     void setCanCancelContentTouches(bool can) { canCancelContentTouches_ = can; }
 
-    // Not owned; may be null.
-    ScrollViewDelegate* delegate() const { return delegate_; }
-    void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
+    // Null when unset or when the delegate has been destroyed.
+    ScrollViewDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(ScrollViewDelegate* delegate) {
+        delegate_ = DelegateRef<ScrollViewDelegate>(delegate);
+    }
 
     // Stored only: the scroll view does not zoom its content.
     double zoomScale() const { return zoomScale_; }
@@ -103,7 +112,7 @@ class ScrollView : public View {
     bool alwaysBounceVertical_ = false;
     double decelerationRate_ = kDecelerationNormal;
     bool canCancelContentTouches_ = true;
-    ScrollViewDelegate* delegate_ = nullptr;
+    DelegateRef<ScrollViewDelegate> delegate_;
     double zoomScale_ = 1;
     double minimumZoomScale_ = 1;
     double maximumZoomScale_ = 1;

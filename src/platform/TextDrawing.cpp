@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/DrawContext.h"
-#include "platform/FontResolver.h"
-#include "platform/QtConversions.h"
+#include "platform/qt/FontResolver.h"
+#include "platform/qt/QtConversions.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/Font.h"
-#include "platform/Label.h"
+#include "platform/TextAlignment.h"
 #include "platform/View.h"
 
 namespace platform {

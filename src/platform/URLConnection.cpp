@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/HttpTransfer.h"
 #include "platform/RunLoop.h"
+#include "platform/qt/HttpTransfer.h"
 
 namespace platform {
 

@@ -51,9 +51,8 @@ class URLConnection : public Object {
     URLConnection(Key key, const URLRequest& request, URLConnectionDelegate* delegate);
     ~URLConnection() override;
 
-    struct Impl;
-
   private:
+    struct Impl;
     void start();
     std::unique_ptr<Impl> impl_;
 };

@@ -11,9 +11,9 @@
 
 #include "platform/Image.h"
 #include "platform/InputRouter.h"
-#include "platform/Renderer.h"
 #include "platform/RunLoop.h"
 #include "platform/WindowHost.h"
+#include "platform/qt/Renderer.h"
 
 namespace platform {
 

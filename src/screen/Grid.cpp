@@ -1,5 +1,6 @@
 // The grid's views, built once at start-up: the panel, its buttons and title, the scroller
 // that holds the tiles, and the strip of day labels.
+#include "screen/ViewTags.h"
 #include "screen/tovoAppDelegate.h"
 
 using platform::Color;
@@ -28,7 +29,7 @@ void tovoAppDelegate::buildGrid() {
     gridImage->setFrame(RectMake(0, 0, 802, 638));
     gridView->addSubview(gridImage);
 
-    for (int tag : {11, 12, 10}) {
+    for (int tag : {tags::kRecentsBox, tags::kPressureBox, tags::kFavoriteBox}) {
         if (root) {
             if (auto boxView = root->viewWithTag(tag)) boxView->setHidden(true);
         }
@@ -40,7 +41,7 @@ void tovoAppDelegate::buildGrid() {
 
     auto starButton = platform::Button::make(RectMake(45, 572, 25, 25));
     starButton->setImage(platform::Image::imageNamed("fav.png"));
-    starButton->setTag(2121);
+    starButton->setTag(tags::kStarButton);
     gridImage->addSubview(starButton);
 
     gridScroll = std::make_shared<platform::ScrollView>(RectMake(38, 65, 723, 510));
@@ -52,7 +53,7 @@ void tovoAppDelegate::buildGrid() {
     gridScroll->setCanCancelContentTouches(false);
     gridScroll->setAlwaysBounceHorizontal(true);
     gridScroll->setBounces(true);
-    gridScroll->setTag(2002);
+    gridScroll->setTag(tags::kGridScroll);
     gridView->addSubview(gridScroll);
 
     gridTitleLabel = platform::Label::make(RectMake(40, 40, 720, 20));
@@ -66,7 +67,7 @@ void tovoAppDelegate::buildGrid() {
 
 void tovoAppDelegate::buildDayStrip() {
     auto dayStrip = platform::ImageView::withImage(platform::Image::imageNamed("dayBar.png"));
-    dayStrip->setTag(400);
+    dayStrip->setTag(tags::kDayStrip);
     gridScroll->addSubview(dayStrip);
     // The strip only carries the labels: its own image is cleared (an empty name is no image).
     dayStrip->setImage(platform::Image::imageNamed(""));
@@ -82,7 +83,7 @@ void tovoAppDelegate::buildDayStrip() {
         label->setTextAlignment(platform::TextAlignment::Center);
         label->setTextColor(Color::whiteColor());
         label->setFont(Font::boldSystemFontOfSize(10));
-        label->setTag(401 + k);
+        label->setTag(tags::kFirstDayLabel + k);
         dayStrip->addSubview(label);
         this->*kDayLabels[k] = label;
     }

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "screen/GridTile.h"
+#include "screen/ViewTags.h"
 #include "screen/tovoAppDelegate.h"
 
 using platform::format;
@@ -34,7 +35,7 @@ void tovoAppDelegate::populateGrid() {
     if (gridScroll) {
         const auto children = gridScroll->subviews();
         for (const auto& v : children) {
-            if (v->tag() < 400) v->removeFromSuperview();
+            if (v->tag() < tags::kDayStrip) v->removeFromSuperview();
         }
     }
 
@@ -102,12 +103,7 @@ void tovoAppDelegate::populateGrid() {
         previousKey = key;
     }
 
-    if (box) {
-        if (auto spinner =
-                std::dynamic_pointer_cast<platform::ActivityIndicatorView>(box->viewWithTag(222))) {
-            spinner->stopAnimating();
-        }
-    }
+    if (auto spinner = loadingSpinner()) spinner->stopAnimating();
 
     platform::View::beginAnimations();
     platform::View::setAnimationDelay(0.2);
@@ -120,7 +116,7 @@ void tovoAppDelegate::showGrid() {
     if (gridScroll) gridScroll->setHidden(false);
     platform::ViewPtr root = viewController ? viewController->view() : nullptr;
     std::vector<platform::ViewPtr> boxes;
-    for (int tag : {10, 11, 12}) {
+    for (int tag : {tags::kFavoriteBox, tags::kRecentsBox, tags::kPressureBox}) {
         if (auto v = root ? root->viewWithTag(tag) : nullptr) {
             v->setAlpha(0);
             boxes.push_back(v);

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/RunLoop.h"
+#include "screen/ViewTags.h"
 #include "screen/tovoAppDelegate.h"
 
 using platform::NSLog;
@@ -65,7 +66,7 @@ void tovoAppDelegate::createLoadingBox(bool hasStartPlace) {
     auto spinner =
         platform::ActivityIndicatorView::make(platform::ActivityIndicatorStyle::WhiteLarge);
     spinner->setCenter({65, 65});
-    spinner->setTag(222);
+    spinner->setTag(tags::kLoadingSpinner);
 
     box = platform::ImageView::withImage(platform::Image::imageNamed("blank.png"));
     box->addSubview(spinner);
@@ -84,6 +85,12 @@ void tovoAppDelegate::createLoadingBox(bool hasStartPlace) {
     platform::View::commitAnimations();
     platform::performSelectorAfterDelay(
         this, [this] { getTheForecast(); }, 0.5);
+}
+
+std::shared_ptr<platform::ActivityIndicatorView> tovoAppDelegate::loadingSpinner() const {
+    if (!box) return nullptr;
+    return std::dynamic_pointer_cast<platform::ActivityIndicatorView>(
+        box->viewWithTag(tags::kLoadingSpinner));
 }
 
 void tovoAppDelegate::applicationWillResignActive(platform::Application& /*app*/) {}

@@ -1,6 +1,22 @@
 // The application delegate: the one owner of the running system's state (every view of the
 // screen, the current place, the period list, the place lists, saved places, request state).
-// Its operations are defined in the folder of the subsystem that owns each concern.
+//
+// Its fields are declared here; its operations are defined in the folder of the subsystem
+// that owns each concern, one file per concern:
+//   screen/StartUp.cpp           the launch handler (it builds the screen in a fixed order),
+//                                the start place, the loading box, the life-cycle callbacks
+//   screen/Grid.cpp              the grid's views, built once at start-up, and the day strip
+//   screen/GridFill.cpp          the grid fill after each forecast document, the first reveal
+//   screen/MeteogramFlip.cpp     the flip from the meteogram view back to the grid
+//   places/ForecastRequest.cpp   the forecast request, the four connection callbacks and the
+//                                completion that hands the document to its reader
+// Outside the class, forecast/XMLController.cpp (the forecast document reader) reaches the
+// delegate through the application object: it appends to the period list, hands over the
+// sunrise and sunset, and asks for the grid fill. What the operations use besides: the place
+// records and the reading of the built-in lists (places/PlaceListFile.cpp), a grid tile's
+// children (screen/GridTile.cpp) and its wind arrow (screen/WindArrowTable.cpp), the settings
+// of the build (screen/Settings.cpp), the root view controller (screen/tovoViewController.cpp).
+// The tags by which one file finds views that another built are named in screen/ViewTags.h.
 #pragma once
 
 #include <memory>
@@ -36,23 +52,23 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     tovoAppDelegate() = default;
     ~tovoAppDelegate() override;
 
-    // Application life cycle.
+    // Application life cycle (screen/StartUp.cpp).
     bool applicationDidFinishLaunchingWithOptions(platform::Application& app) override;
     void applicationWillResignActive(platform::Application& app) override;
     void applicationDidBecomeActive(platform::Application& app) override;
     void applicationDidReceiveMemoryWarning(platform::Application& app) override;
     void applicationWillTerminate(platform::Application& app) override;
 
-    // Outlets of the main interface file.
+    // Outlets of the main interface file (screen/StartUp.cpp).
     void setWindow(std::shared_ptr<platform::Window> w) override { window = std::move(w); }
     void setViewController(std::shared_ptr<platform::ViewController> c) override;
 
-    // Accessors the readers call.
+    // Accessors the readers call (forecast/XMLController.cpp).
     std::vector<WeatherTilePtr>& tilesArray() { return tilesArray_; }
     void setCurrentSunrise(platform::Text t) { currentSunrise = std::move(t); }
     void setCurrentSunset(platform::Text t) { currentSunset = std::move(t); }
 
-    // Forecast request and completion.
+    // Forecast request and completion (places/ForecastRequest.cpp).
     void getForecast();
     void getTheForecast();
     void connectionDidReceiveResponse(platform::URLConnection& c,
@@ -63,10 +79,10 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     // Starts the request of the address (absent: one that cannot be requested) in a mode.
     void startRequest(const platform::Text& address, const std::string& mode);
 
-    // Meteogram view.
+    // Meteogram view (screen/MeteogramFlip.cpp).
     void gotoGridView();
 
-    // Forecast grid.
+    // Forecast grid: its views (screen/Grid.cpp), the fill and reveal (screen/GridFill.cpp).
     void buildGrid();
     void buildDayStrip();
     // Virtual so that a test can watch when a reader asks for the fill.
@@ -114,10 +130,14 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     std::shared_ptr<XMLController> xmlcont;
 
   private:
+    // screen/StartUp.cpp
     void createLoadingBox(bool hasStartPlace);
     bool pickStartPlace();
+    // The loading box's spinner; null before the box is built.
+    std::shared_ptr<platform::ActivityIndicatorView> loadingSpinner() const;
+    // screen/Grid.cpp: the day label of a grid column (0 to 6), else null.
     std::shared_ptr<platform::Label> dayLabel(int column) const;
-
+    // places/ForecastRequest.cpp
     bool isCurrentConnection(const platform::URLConnection& c) const;
 
     std::vector<WeatherTilePtr> tilesArray_;

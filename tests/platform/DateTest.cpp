@@ -16,7 +16,9 @@ TEST(DateFormatter, ReadsAndWritesBackTheDateKey) {
     for (const auto& c : cases) {
         const auto date = f.dateFromString(c.text);
         EXPECT_EQ(date.has_value(), c.key.has_value()) << c.text;
-        if (date && c.key) EXPECT_EQ(f.stringFromDate(*date), *c.key) << c.text;
+        if (date && c.key) {
+            EXPECT_EQ(f.stringFromDate(*date), *c.key) << c.text;
+        }
     }
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "LoopbackServer.h"
 #include "platform/Download.h"
-#include "platform/LoopbackServer.h"
 #include "platform/RunLoop.h"
 #include "platform/URL.h"
 #include "platform/URLConnection.h"

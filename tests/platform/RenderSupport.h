@@ -12,9 +12,9 @@
 #include <string>
 
 #include "platform/Image.h"
-#include "platform/Renderer.h"
 #include "platform/RunLoop.h"
 #include "platform/View.h"
+#include "platform/qt/Renderer.h"
 
 namespace render_support {
 

@@ -2,6 +2,9 @@
 // coasting after a fling, the wheel, animated offsets and the scroll notifications.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "platform/Button.h"
 #include "platform/InputRouter.h"
 #include "platform/Label.h"
@@ -231,3 +234,23 @@ TEST(ScrollPhysicsTest, RubberBandAndCoasting) {
 }
 
 }  // namespace
+
+TEST_F(ScrollViewTest, ADestroyedDelegateIsNoLongerCalled) {
+    scroll->setContentOffset({0, 10});
+    EXPECT_EQ(delegate.calls, 1);
+    // A new delegate in the old one's storage would receive calls meant for the old one.
+    auto storage = std::make_unique<std::optional<CountingDelegate>>(std::in_place);
+    std::optional<CountingDelegate>& slot = *storage;
+    scroll->setDelegate(&*slot);
+    slot.reset();
+    slot.emplace();
+    EXPECT_EQ(scroll->delegate(), nullptr);
+    scroll->setContentOffset({0, 20});
+    EXPECT_EQ(slot->calls, 0);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 20}));
+    // Set again, the new delegate hears the movement.
+    scroll->setDelegate(&*slot);
+    scroll->setContentOffset({0, 30});
+    EXPECT_EQ(slot->calls, 1);
+    EXPECT_EQ(delegate.calls, 1);
+}

@@ -6,9 +6,9 @@
 #include <QFontInfo>
 
 #include "RenderSupport.h"
-#include "platform/FontResolver.h"
 #include "platform/Label.h"
 #include "platform/TextView.h"
+#include "platform/qt/FontResolver.h"
 
 using platform::Color;
 using platform::Font;
@@ -48,7 +48,9 @@ TEST(FontResolverTest, FacesSizesAndWeight) {
     const QFont system = platform::resolveFont(Font::boldSystemFontOfSize(17));
     EXPECT_EQ(system.pixelSize(), 17);
     EXPECT_TRUE(system.bold());
-    if (QFontDatabase::hasFamily("Liberation Sans")) EXPECT_EQ(system.family(), "Liberation Sans");
+    if (QFontDatabase::hasFamily("Liberation Sans")) {
+        EXPECT_EQ(system.family(), "Liberation Sans");
+    }
     const QFont arial = platform::resolveFont(Font::fontWithName("Arial", 12));
     EXPECT_EQ(arial.pixelSize(), 12);
     EXPECT_FALSE(arial.bold());
@@ -71,9 +73,15 @@ TEST_F(TextRenderTest, AlignmentPlacesOneLineAndCentresItVertically) {
         label("Mid", RectMake(0, 20, 300, 60), c.alignment);
         const QRect r = ink();
         ASSERT_FALSE(r.isEmpty());
-        if (c.expectLeft >= 0) EXPECT_LE(std::abs(r.left() - c.expectLeft), 3);
-        if (c.expectRight >= 0) EXPECT_LE(std::abs(r.right() - c.expectRight), 3);
-        if (c.alignment == TextAlignment::Center) EXPECT_LE(std::abs(r.center().x() - 150), 3);
+        if (c.expectLeft >= 0) {
+            EXPECT_LE(std::abs(r.left() - c.expectLeft), 3);
+        }
+        if (c.expectRight >= 0) {
+            EXPECT_LE(std::abs(r.right() - c.expectRight), 3);
+        }
+        if (c.alignment == TextAlignment::Center) {
+            EXPECT_LE(std::abs(r.center().x() - 150), 3);
+        }
         // Capitals sit a little above the middle of the line box; they stay near the middle.
         EXPECT_LE(std::abs(r.center().y() - 50), 5) << "vertically centred";
         EXPECT_LT(r.height(), 25) << "one line";

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/LoopbackServer.h"
+#include "LoopbackServer.h"
 #include "platform/MutableData.h"
 #include "platform/RunLoop.h"
 #include "platform/URL.h"

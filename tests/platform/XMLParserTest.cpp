@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LoopbackServer.h"
+#include "LoopbackServer.h"
 #include "platform/XMLParser.h"
 
 using platform::AttributeDict;

@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "StandinFixture.h"
-#include "harness/AppHarness.h"
-#include "scripted/ScriptedServer.h"
+#include "support/AppHarness.h"
+#include "support/scripted/ScriptedServer.h"
 
 using tovo::test::Script;
 using tovo::test::ScriptedServer;

@@ -5,8 +5,8 @@
 #include <QImage>
 
 #include "StandinFixture.h"
-#include "harness/AppHarness.h"
 #include "platform/WindowHost.h"
+#include "support/AppHarness.h"
 
 TEST(ScreenSnapshot, StartUpWithAForecastLaidOut) {
     StandinFixture standin;

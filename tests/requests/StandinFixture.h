@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "harness/AppHarness.h"
 #include "standin/Server.h"
+#include "support/AppHarness.h"
 
 struct StandinFixture {
     StandinFixture()

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "harness/AppHarness.h"
 #include "platform/Label.h"
 #include "platform/TextView.h"
 #include "screen/GridTile.h"
 #include "screen/WindArrowTable.h"
+#include "support/AppHarness.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // box's pop-in and the forecast request 0.5 s later, and the views it leaves.
 #include <gtest/gtest.h>
 
-#include "harness/AppHarness.h"
 #include "screen/tovoViewController.h"
+#include "support/AppHarness.h"
 
 namespace {
 

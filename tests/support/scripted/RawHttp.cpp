@@ -1,11 +1,11 @@
-#include "scripted/RawHttp.h"
+#include "support/scripted/RawHttp.h"
 
 #include <sys/socket.h>
 
 #include <array>
 #include <charconv>
 
-#include "scripted/Socket.h"
+#include "support/scripted/Socket.h"
 
 namespace tovo::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "scripted/RecordedRequest.h"
+#include "support/scripted/RecordedRequest.h"
 
 namespace tovo::test {
 

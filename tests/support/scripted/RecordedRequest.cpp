@@ -1,4 +1,4 @@
-#include "scripted/RecordedRequest.h"
+#include "support/scripted/RecordedRequest.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "scripted/Script.h"
+#include "support/scripted/Script.h"
 
 namespace tovo::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "scripted/ScriptedServer.h"
+#include "support/scripted/ScriptedServer.h"
 
 #include <sys/eventfd.h>
 #include <sys/socket.h>

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "scripted/RecordedRequest.h"
-#include "scripted/Script.h"
-#include "scripted/Socket.h"
+#include "support/scripted/RecordedRequest.h"
+#include "support/scripted/Script.h"
+#include "support/scripted/Socket.h"
 
 namespace tovo::test {
 

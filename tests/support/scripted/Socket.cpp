@@ -1,4 +1,4 @@
-#include "scripted/Socket.h"
+#include "support/scripted/Socket.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

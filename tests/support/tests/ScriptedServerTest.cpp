@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "scripted/RawHttp.h"
-#include "scripted/ScriptedServer.h"
+#include "support/scripted/RawHttp.h"
+#include "support/scripted/ScriptedServer.h"
 
 namespace tovo::test {
 namespace {

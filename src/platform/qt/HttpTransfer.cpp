@@ -1,4 +1,4 @@
-#include "platform/HttpTransfer.h"
+#include "platform/qt/HttpTransfer.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

@@ -36,9 +36,8 @@ class HttpTransfer {
     // No handler is called after this.
     void cancel();
 
-    struct Impl;
-
   private:
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

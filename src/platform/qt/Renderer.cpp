@@ -1,13 +1,13 @@
-#include "platform/Renderer.h"
+#include "platform/qt/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/DrawContext.h"
-#include "platform/ImageData.h"
-#include "platform/QtConversions.h"
 #include "platform/RunLoop.h"
+#include "platform/qt/ImageData.h"
+#include "platform/qt/QtConversions.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/FontResolver.h"
+#include "platform/qt/FontResolver.h"
 
 #include <QFontDatabase>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "harness/AppHarness.h"
+#include "support/AppHarness.h"
 
 #include "platform/Application.h"
 #include "platform/Resources.h"

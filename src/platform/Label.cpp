@@ -1,5 +1,6 @@
-#include "platform/DrawContext.h"
 #include "platform/Label.h"
+
+#include "platform/DrawContext.h"
 
 namespace platform {
 
