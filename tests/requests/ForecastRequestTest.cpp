@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "StandinFixture.h"
+#include "screen/ViewTags.h"
 #include "support/AppHarness.h"
 #include "support/scripted/ScriptedServer.h"
 
@@ -41,15 +42,16 @@ class ForecastRequestTest : public ::testing::Test {
     }
     size_t laidOutTiles() const {
         size_t n = 0;
-        for (const auto& v : app.delegate->gridScroll->subviews()) n += v->tag() < 400 ? 1 : 0;
+        for (const auto& v : app.delegate->gridScroll->subviews())
+            n += v->tag() < tags::kDayStrip ? 1 : 0;
         return n;
     }
     void expectLoadingStateKept() {
         auto& box = *app.delegate->box;
         EXPECT_EQ(box.alpha(), 1);
         EXPECT_EQ(box.center(), (platform::Point{650, 399}));
-        auto spinner =
-            std::dynamic_pointer_cast<platform::ActivityIndicatorView>(box.viewWithTag(222));
+        auto spinner = std::dynamic_pointer_cast<platform::ActivityIndicatorView>(
+            box.viewWithTag(tags::kLoadingSpinner));
         EXPECT_TRUE(spinner && spinner->isAnimating());
         EXPECT_EQ(app.delegate->gridScroll->alpha(), 0);
         EXPECT_TRUE(app.delegate->tilesArray().empty());

@@ -8,6 +8,7 @@
 #include "platform/Label.h"
 #include "platform/TextView.h"
 #include "screen/GridTile.h"
+#include "screen/ViewTags.h"
 #include "screen/WindArrowTable.h"
 #include "support/AppHarness.h"
 
@@ -61,7 +62,7 @@ class GridLayoutTest : public ::testing::Test {
     std::vector<platform::ViewPtr> tiles() const {
         std::vector<platform::ViewPtr> out;
         for (const auto& v : app.delegate->gridScroll->subviews()) {
-            if (v->tag() < 400) out.push_back(v);
+            if (v->tag() < tags::kDayStrip) out.push_back(v);
         }
         return out;
     }
@@ -86,8 +87,8 @@ TEST_F(GridLayoutTest, OnePeriod) {
     fill({period("2012-10-13", 6)});
     EXPECT_EQ(origins(), (P{{4, 26}}));
     EXPECT_EQ(tiles()[0]->frame().size, (platform::Size{130, 116}));
-    EXPECT_EQ(label(401), "Saturday 13. October");
-    EXPECT_EQ(label(402), "Tirsdag 09. november");
+    EXPECT_EQ(label(tags::kFirstDayLabel), "Saturday 13. October");
+    EXPECT_EQ(label(tags::kFirstDayLabel + 1), "Tirsdag 09. november");
 }
 
 TEST_F(GridLayoutTest, ForecastStartingAtMidday) {
@@ -109,7 +110,7 @@ TEST_F(GridLayoutTest, FourADayOverSeveralDates) {
                             {270, 146},
                             {270, 266},
                             {270, 386}}));
-    EXPECT_EQ(label(403), "Monday 15. October");
+    EXPECT_EQ(label(tags::kFirstDayLabel + 2), "Monday 15. October");
 }
 
 TEST_F(GridLayoutTest, FivePeriodsOfOneDateOpenASecondColumnAt24) {
@@ -118,7 +119,7 @@ TEST_F(GridLayoutTest, FivePeriodsOfOneDateOpenASecondColumnAt24) {
     for (int i = 0; i < 6; ++i) p.push_back(period("2012-10-13", (i * 4) % 24));
     fill(p);
     EXPECT_EQ(origins(), (P{{4, 26}, {4, 146}, {4, 266}, {4, 386}, {137, 24}, {137, 146}}));
-    EXPECT_EQ(label(402), label(401));
+    EXPECT_EQ(label(tags::kFirstDayLabel + 1), label(tags::kFirstDayLabel));
 }
 
 TEST_F(GridLayoutTest, FortyPeriodsStopAtTheSeventhColumn) {
@@ -137,14 +138,14 @@ TEST_F(GridLayoutTest, FortyPeriodsStopAtTheSeventhColumn) {
 
 TEST_F(GridLayoutTest, ShorterSecondForecastKeepsOlderDayLabels) {
     fill(forecast(5, 4));
-    const std::string fifth = label(405);
+    const std::string fifth = label(tags::kFirstDayLabel + 4);
     EXPECT_EQ(fifth, "Wednesday 17. October");
     std::vector<WeatherTilePtr> shorter = {period("2012-03-05", 0), period("2012-03-06", 0)};
     fill(shorter);
     EXPECT_EQ(tiles().size(), 2u);
-    EXPECT_EQ(label(401), "Monday 5. March");
-    EXPECT_EQ(label(402), "Tuesday 6. March");
-    EXPECT_EQ(label(405), fifth);
+    EXPECT_EQ(label(tags::kFirstDayLabel), "Monday 5. March");
+    EXPECT_EQ(label(tags::kFirstDayLabel + 1), "Tuesday 6. March");
+    EXPECT_EQ(label(tags::kFirstDayLabel + 4), fifth);
 }
 
 TEST_F(GridLayoutTest, LogLinesOfOnePeriodInOrder) {
@@ -303,7 +304,7 @@ TEST_F(GridLayoutTest, FillTakesTheLoadingBoxAwayAndFadesTheScrollerIn) {
     fill(forecast(1, 1));
     EXPECT_EQ(box.alpha(), 0);
     EXPECT_EQ(box.transform(), platform::AffineTransformMakeScale(0.5, 0.5));
-    EXPECT_TRUE(box.viewWithTag(222)->isHidden());  // the spinner stopped
+    EXPECT_TRUE(box.viewWithTag(tags::kLoadingSpinner)->isHidden());  // the spinner stopped
     EXPECT_EQ(app.delegate->gridScroll->alpha(), 1);
     EXPECT_NEAR(app.delegate->gridScroll->presentation(app.now() + 0.1).alpha, 0, 1e-9);
 }
@@ -312,6 +313,7 @@ TEST_F(GridLayoutTest, EmptyPeriodListClearsAndChangesNoLabel) {
     fill(forecast(1, 3));
     fill({});
     EXPECT_TRUE(tiles().empty());
-    EXPECT_EQ(label(401), "Saturday 13. October");
-    EXPECT_NE(app.delegate->gridScroll->viewWithTag(400), nullptr);  // the day strip stays
+    EXPECT_EQ(label(tags::kFirstDayLabel), "Saturday 13. October");
+    EXPECT_NE(app.delegate->gridScroll->viewWithTag(tags::kDayStrip),
+              nullptr);  // the day strip stays
 }

@@ -2,6 +2,7 @@
 // box's pop-in and the forecast request 0.5 s later, and the views it leaves.
 #include <gtest/gtest.h>
 
+#include "screen/ViewTags.h"
 #include "screen/tovoViewController.h"
 #include "support/AppHarness.h"
 
@@ -52,7 +53,8 @@ TEST(StartUp, FavouriteIsTheStartPlaceAndIsRequestedHalfASecondLater) {
     EXPECT_NEAR(box.presentation(app.now() + 0.4).alpha, 0.001, 1e-9);
     EXPECT_NEAR(box.presentation(app.now() + 0.4).transform.a, 1.3, 1e-9);
     EXPECT_EQ(box.presentation(app.now() + 0.91).alpha, 1);
-    auto spinner = std::dynamic_pointer_cast<platform::ActivityIndicatorView>(box.viewWithTag(222));
+    auto spinner = std::dynamic_pointer_cast<platform::ActivityIndicatorView>(
+        box.viewWithTag(tags::kLoadingSpinner));
     ASSERT_TRUE(spinner);
     EXPECT_TRUE(spinner->isAnimating());
     EXPECT_EQ(spinner->center(), (platform::Point{65, 65}));
@@ -128,15 +130,15 @@ TEST(StartUp, GridViewsAndDayLabels) {
     EXPECT_EQ(d.gridView->frame(), platform::RectMake(254, 121, 799, 638));
     EXPECT_EQ(d.gridScroll->frame(), platform::RectMake(38, 65, 723, 510));
     EXPECT_EQ(d.gridScroll->contentSize(), (platform::Size{939.95, 375}));
-    EXPECT_EQ(d.gridScroll->tag(), 2002);
+    EXPECT_EQ(d.gridScroll->tag(), tags::kGridScroll);
     EXPECT_FALSE(d.gridScroll->showsHorizontalScrollIndicator());
     EXPECT_TRUE(d.gridScroll->alwaysBounceHorizontal());
     EXPECT_FALSE(d.gridScroll->canCancelContentTouches());
     EXPECT_EQ(d.gridScroll->decelerationRate(), platform::ScrollView::kDecelerationFast);
-    auto star = d.gridView->viewWithTag(2121);
+    auto star = d.gridView->viewWithTag(tags::kStarButton);
     ASSERT_TRUE(star);
     EXPECT_EQ(star->frame(), platform::RectMake(45, 572, 25, 25));
-    auto strip = d.gridScroll->viewWithTag(400);
+    auto strip = d.gridScroll->viewWithTag(tags::kDayStrip);
     ASSERT_TRUE(strip);
     EXPECT_EQ(std::dynamic_pointer_cast<platform::ImageView>(strip)->image(), nullptr);
     const char* texts[7] = {"Wednesday 18. september", "Tirsdag 09. november",
@@ -144,13 +146,25 @@ TEST(StartUp, GridViewsAndDayLabels) {
                             "Fredag 12. oktober",      "Lørdag 13. oktober",
                             "Søndag 14. oktober"};
     for (int k = 0; k < 7; ++k) {
-        auto label = std::dynamic_pointer_cast<platform::Label>(strip->viewWithTag(401 + k));
+        auto label = std::dynamic_pointer_cast<platform::Label>(
+            strip->viewWithTag(tags::kFirstDayLabel + k));
         ASSERT_TRUE(label) << k;
         EXPECT_EQ(label->text(), texts[k]);
         EXPECT_EQ(label->frame(), platform::RectMake(4 + 133 * k, -2, 130, 25));
         EXPECT_EQ(label->textColor(), platform::Color::whiteColor());
     }
-    EXPECT_EQ(d.d7Label, strip->viewWithTag(407));
+    EXPECT_EQ(d.d7Label, strip->viewWithTag(tags::kFirstDayLabel + 6));
+}
+
+// Other code finds these views by number (the tables re-stack the header and background by
+// them), so each name keeps its number.
+TEST(ViewTags, EachNameKeepsItsNumber) {
+    const std::vector<std::pair<int, int>> cases = {
+        {tags::kFavoriteBox, 10},     {tags::kRecentsBox, 11},   {tags::kPressureBox, 12},
+        {tags::kLoadingSpinner, 222}, {tags::kDayStrip, 400},    {tags::kFirstDayLabel, 401},
+        {tags::kGridScroll, 2002},    {tags::kStarButton, 2121}, {tags::kHeader, 8899},
+        {tags::kBackground, 9988}};
+    for (const auto& [name, number] : cases) EXPECT_EQ(name, number);
 }
 
 TEST(RootViewController, LandscapeOnly) {
