@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "StandinFixture.h"
-#include "harness/AppHarness.h"
 #include "places/PlaceListFile.h"
 #include "places/PlaceNO.h"
 #include "places/placeWW.h"
+#include "support/AppHarness.h"
 
 namespace {
 
