@@ -1,7 +1,6 @@
 // Start-up cost of the place lists: reading both files, cutting them into records and
 // sorting by English name, for the shipped lists and for lists 30 times larger.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "places/PlaceListFile.h"
 #include "platform/Log.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -42,30 +42,20 @@ std::string repeated(const std::string& text, size_t fieldCount, size_t namePosi
     return out;
 }
 
+// The shipped lists, each record repeated `copies` times with a number after its name.
 class ListFolder {
   public:
     explicit ListFolder(size_t copies) {
-        path_ = std::filesystem::temp_directory_path() /
-                ("tovo-bench-places-" + std::to_string(getpid()) + "-" + std::to_string(copies));
-        std::filesystem::create_directories(path_);
         const std::filesystem::path shipped(TOVO_PLACES_RESOURCE_DIR);
-        write("noreg.txt", repeated(readFile(shipped / "noreg.txt"), kNoregFieldCount, 2, copies));
-        write("verda.txt", repeated(readFile(shipped / "verda.txt"), kVerdaFieldCount, 4, copies));
+        folder_.write("noreg.txt",
+                      repeated(readFile(shipped / "noreg.txt"), kNoregFieldCount, 2, copies));
+        folder_.write("verda.txt",
+                      repeated(readFile(shipped / "verda.txt"), kVerdaFieldCount, 4, copies));
     }
-    ~ListFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ListFolder(const ListFolder&) = delete;
-    ListFolder& operator=(const ListFolder&) = delete;
-
-    std::string path() const { return path_.string(); }
+    std::string path() const { return folder_.path().string(); }
 
   private:
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-    }
-    std::filesystem::path path_;
+    tovo::test::TempFolder folder_;
 };
 
 void readLists(benchmark::State& state, const std::string& folder) {

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "screen/tovoAppDelegate.h"
+#include "support/ForecastDocuments.h"
 
 namespace {
 
@@ -33,27 +34,24 @@ class XMLControllerTest : public ::testing::Test {
     platform::LogCapture log;
 };
 
-const char* const kPeriod =
-    R"(<time from="F" to="T" period="P"><symbol number="3" name="Partly cloudy"/><precipitation value="0.1" minvalue="0.0" maxvalue="0.4"/><windDirection deg="218.4" code="SW" name="Southwest"/><windSpeed mps="3.2" name="Light breeze"/><temperature unit="celsius" value="9"/><pressure unit="hPa" value="1014.2"/></time>)";
-
-std::string period(const std::string& from, const std::string& period) {
-    std::string s = kPeriod;
-    s.replace(s.find("\"F\""), 3, "\"" + from + "\"");
-    s.replace(s.find("\"T\""), 3, "\"" + from + "-end\"");
-    s.replace(s.find("\"P\""), 3, "\"" + period + "\"");
-    return s;
+// A period with every field, its end time "FROM-end"; the values that differ from the
+// builder's show that each field is read from its own attribute.
+std::string period(const std::string& from, const std::string& index) {
+    WeatherTile w = *tovo::test::period("2012-10-13", 0);
+    w.fromTime = from;
+    w.toTime = from + "-end";
+    w.period = index;
+    w.precipitation = "0.1";
+    w.precipMax = "0.4";
+    w.windDirection = "218.4";
+    w.airpressure = "1014.2";
+    return tovo::test::timeElement(w);
 }
 
 std::string doc(const std::string& tabular,
-                const std::string& before = R"(<sun rise="R" set="S"/>)",
+                const std::string& before = tovo::test::sunElement("R", "S"),
                 const std::string& after = "") {
-    return "<?xml version=\"1.0\" "
-           "encoding=\"utf-8\"?><weatherdata><location><name>X</name></location>" +
-           before +
-           "<forecast><text><location><time from=\"a\" "
-           "to=\"b\"><title>t</title><body>b</body></time></location></text>"
-           "<tabular>" +
-           tabular + "</tabular></forecast>" + after + "</weatherdata>";
+    return tovo::test::forecastDocumentAround(tabular, before, after);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "places/PlaceNO.h"
 #include "places/placeWW.h"
 
-using placetest::numberedFields;
-using placetest::tabbed;
+using tovo::test::numberedFields;
+using tovo::test::tabbed;
 
 namespace {
 

@@ -10,10 +10,11 @@
 #include "places/PlaceNO.h"
 #include "places/placeWW.h"
 #include "platform/Log.h"
+#include "support/TempFolder.h"
 
-using placetest::noregRecord;
-using placetest::TempFolder;
-using placetest::verdaRecord;
+using tovo::test::noregRecord;
+using tovo::test::TempFolder;
+using tovo::test::verdaRecord;
 
 namespace {
 

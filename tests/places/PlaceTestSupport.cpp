@@ -1,11 +1,6 @@
 #include "PlaceTestSupport.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <fstream>
-
-namespace placetest {
+namespace tovo::test {
 
 std::string tabbed(const std::vector<std::string>& fields) {
     std::string text;
@@ -28,22 +23,4 @@ std::string recordNamed(size_t fieldCount, size_t namePosition, std::string_view
     return tabbed(fields);
 }
 
-TempFolder::TempFolder() {
-    static std::atomic<int> serial{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("tovo-places-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void TempFolder::write(const std::string& name, std::string_view bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-}  // namespace placetest
+}  // namespace tovo::test

@@ -1,13 +1,11 @@
-// Helpers of the place-list tests: list texts made field by field, and a throw-away resource
-// folder that a Bundle can be pointed at.
+// Helpers of the place-list tests: list texts made field by field.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace placetest {
+namespace tovo::test {
 
 // Each field followed by a TAB, as the list file writes them.
 std::string tabbed(const std::vector<std::string>& fields);
@@ -27,20 +25,4 @@ inline std::string verdaRecord(std::string_view name, std::string_view tag) {
     return recordNamed(17, 4, name, tag);
 }
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // Writes the bytes as they are to the file `name` in the folder.
-    void write(const std::string& name, std::string_view bytes) const;
-
-  private:
-    std::filesystem::path path_;
-};
-
-}  // namespace placetest
+}  // namespace tovo::test

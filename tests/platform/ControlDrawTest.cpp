@@ -10,8 +10,8 @@ using platform::ActivityIndicatorStyle;
 using platform::ActivityIndicatorView;
 using platform::RectMake;
 using platform::View;
-using render_support::draw;
-using render_support::near;
+using tovo::test::draw;
+using tovo::test::near;
 
 namespace {
 
@@ -27,7 +27,7 @@ class ControlDrawTest : public ::testing::Test {
 
 TEST_F(ControlDrawTest, ButtonImageAtOwnSizeCentredAndShadedWhileHeld) {
     auto button = platform::Button::make(RectMake(10, 10, 40, 40));
-    button->setImage(render_support::twoToneImage(10, 10, Qt::white, Qt::white));
+    button->setImage(tovo::test::twoToneImage(10, 10, Qt::white, Qt::white));
     root->addSubview(button);
     QImage img = draw(*root);
     EXPECT_TRUE(near(img.pixelColor(30, 30), Qt::white));
@@ -45,7 +45,7 @@ TEST_F(ControlDrawTest, ButtonTitleIsCentred) {
     auto button = platform::Button::make(RectMake(0, 0, 60, 60));
     button->setTitle("OK");
     root->addSubview(button);
-    const QRect ink = render_support::inkBounds(draw(*root), QRect(0, 0, 60, 60), Qt::black);
+    const QRect ink = tovo::test::inkBounds(draw(*root), QRect(0, 0, 60, 60), Qt::black);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_LE(std::abs(ink.center().x() - 30), 2);
     EXPECT_LE(std::abs(ink.center().y() - 30), 3);

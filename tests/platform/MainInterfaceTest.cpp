@@ -1,23 +1,15 @@
 // The main interface file and the classes it names.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/Application.h"
-
-namespace {
-std::string writeTemp(const std::string& name, const std::string& text) {
-    std::string path = testing::TempDir() + name;
-    std::ofstream(path) << text;
-    return path;
-}
-}  // namespace
+#include "support/TempFolder.h"
 
 TEST(MainInterface, NamesDelegateWindowAndRootController) {
-    const auto path = writeTemp(
+    const tovo::test::TempFolder folder;
+    const auto path = folder.write(
         "mi-ok.json",
         R"({"delegate": "D", "window": {"frame": [0, 0, 1024, 768]}, "rootViewController": "C"})");
-    const auto mi = platform::loadMainInterface(path);
+    const auto mi = platform::loadMainInterface(path.string());
     ASSERT_TRUE(mi);
     EXPECT_EQ(mi->delegateClass, "D");
     EXPECT_EQ(mi->viewControllerClass, "C");
@@ -25,11 +17,13 @@ TEST(MainInterface, NamesDelegateWindowAndRootController) {
 }
 
 TEST(MainInterface, RejectsWhatNamesNoClasses) {
+    const tovo::test::TempFolder folder;
     for (const char* text :
          {"", "{", R"({"delegate": "D"})", R"({"rootViewController": "C"})", "[1, 2]"}) {
-        EXPECT_FALSE(platform::loadMainInterface(writeTemp("mi-bad.json", text))) << text;
+        EXPECT_FALSE(platform::loadMainInterface(folder.write("mi-bad.json", text).string()))
+            << text;
     }
-    EXPECT_FALSE(platform::loadMainInterface(testing::TempDir() + "no-such-file.json"));
+    EXPECT_FALSE(platform::loadMainInterface((folder.path() / "no-such-file.json").string()));
 }
 
 TEST(ClassRegistry, MakesRegisteredClassesOnly) {

@@ -16,7 +16,7 @@
 #include "platform/View.h"
 #include "platform/qt/Renderer.h"
 
-namespace render_support {
+namespace tovo::test {
 
 // The picture as a platform Image, through PNG bytes as an image resource would come.
 inline platform::ImagePtr imageFrom(const QImage& img) {
@@ -58,4 +58,4 @@ inline QRect inkBounds(const QImage& img, QRect area, QColor background) {
     return ink;
 }
 
-}  // namespace render_support
+}  // namespace tovo::test

@@ -10,8 +10,8 @@
 using platform::Color;
 using platform::RectMake;
 using platform::View;
-using render_support::draw;
-using render_support::near;
+using tovo::test::draw;
+using tovo::test::near;
 
 namespace {
 
@@ -115,7 +115,7 @@ class ContentModeTest : public RenderTest, public ::testing::WithParamInterface<
 TEST_P(ContentModeTest, PlacesTheImage) {
     // A 20 × 10 image, red on the left and blue on the right, in a 40 × 40 image view.
     auto view = platform::ImageView::make(RectMake(30, 30, 40, 40));
-    view->setImage(render_support::twoToneImage(20, 10, Qt::red, Qt::blue));
+    view->setImage(tovo::test::twoToneImage(20, 10, Qt::red, Qt::blue));
     view->setContentMode(GetParam().mode);
     root->addSubview(view);
     const QImage img = draw(*root);
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ContentModeTest,
 
 TEST_F(RenderTest, CentredImageLargerThanItsViewIsNotCut) {
     auto view = platform::ImageView::make(RectMake(45, 45, 10, 10));
-    view->setImage(render_support::twoToneImage(40, 10, Qt::red, Qt::blue));
+    view->setImage(tovo::test::twoToneImage(40, 10, Qt::red, Qt::blue));
     view->setContentMode(platform::ContentMode::Center);
     root->addSubview(view);
     expectPixels(draw(*root),
@@ -226,7 +226,7 @@ platform::ImagePtr northEastMarker() {
     QImage img(20, 20, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter(&img).fillRect(14, 0, 6, 6, Qt::red);
-    return render_support::imageFrom(img);
+    return tovo::test::imageFrom(img);
 }
 }  // namespace
 

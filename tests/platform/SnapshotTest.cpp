@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 #include "platform/RunLoop.h"
 #include "platform/WindowHost.h"
+#include "support/TempFolder.h"
 
 using platform::Color;
 using platform::Font;
@@ -57,7 +58,8 @@ std::shared_ptr<platform::Window> sampleWindow() {
 TEST(SnapshotTest, WritesAPngOfTheWindowTimesTheScale) {
     platform::RunLoop::main().setClock(std::make_shared<platform::VirtualClock>());
     const auto window = sampleWindow();
-    const std::filesystem::path dir = ::testing::TempDir();
+    const tovo::test::TempFolder folder;
+    const std::filesystem::path& dir = folder.path();
     for (const double scale : {1.0, 2.0}) {
         const auto path =
             (dir / ("tovo-snapshot-" + std::to_string(static_cast<int>(scale)) + "x.png")).string();

@@ -16,8 +16,8 @@ using platform::Label;
 using platform::RectMake;
 using platform::TextAlignment;
 using platform::View;
-using render_support::draw;
-using render_support::inkBounds;
+using tovo::test::draw;
+using tovo::test::inkBounds;
 
 namespace {
 

@@ -4,17 +4,15 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "LoopbackServer.h"
 #include "platform/MutableData.h"
 #include "platform/RunLoop.h"
 #include "platform/URL.h"
 #include "platform/URLConnection.h"
+#include "support/scripted/ScriptedServer.h"
 
 using platform::Error;
 using platform::MutableData;
@@ -23,9 +21,8 @@ using platform::URL;
 using platform::URLConnection;
 using platform::URLRequest;
 using platform::URLResponse;
-using tovo_test::Exchange;
-using tovo_test::httpResponse;
-using tovo_test::LoopbackServer;
+using tovo::test::Script;
+using tovo::test::ScriptedServer;
 
 namespace {
 
@@ -71,6 +68,10 @@ URLRequest requestFor(const std::string& address, double timeout = 10.0) {
 
 bool pumpUntilOver(const Recorder& r) {
     return RunLoop::main().runUntil([&] { return r.over(); }, 20.0);
+}
+
+std::string refusedAddress() {
+    return "http://127.0.0.1:" + std::to_string(tovo::test::closedLoopbackPort()) + "/";
 }
 
 std::string bigBody() {
@@ -129,16 +130,11 @@ TEST(MutableDataTest, GrowsTruncatesAndAppends) {
 
 TEST(URLConnectionTest, DeliversResponseThenBodyThenFinish) {
     const std::string big = bigBody();
-    LoopbackServer server([&](const Exchange& x) {
-        if (x.target() == "/big") {
-            x.send(httpResponse(200, "OK", "text/plain", big));
-        } else if (x.target() == "/error") {
-            x.send(httpResponse(500, "Internal Server Error", "text/html; charset=utf-8",
-                                "<html>broken</html>"));
-        } else {
-            x.send(httpResponse(200, "OK", "application/xml; charset=utf-8", "<weatherdata/>"));
-        }
-    });
+    ScriptedServer server;
+    server.script("/big", Script::respond(200, "text/plain", big));
+    server.script("/error",
+                  Script::respond(500, "text/html; charset=utf-8", "<html>broken</html>"));
+    server.setFallback(Script::respond(200, "application/xml; charset=utf-8", "<weatherdata/>"));
     const struct {
         const char* path;
         int status;
@@ -151,7 +147,8 @@ TEST(URLConnectionTest, DeliversResponseThenBodyThenFinish) {
     };
     for (const auto& c : cases) {
         Recorder r;
-        auto connection = URLConnection::connectionWithRequest(requestFor(server.url(c.path)), &r);
+        auto connection =
+            URLConnection::connectionWithRequest(requestFor(server.baseUrl() + c.path), &r);
         ASSERT_TRUE(pumpUntilOver(r)) << c.path;
         EXPECT_EQ(r.events, (std::vector<std::string>{"response " + std::to_string(c.status),
                                                       "data", "finish"}))
@@ -160,25 +157,23 @@ TEST(URLConnectionTest, DeliversResponseThenBodyThenFinish) {
         ASSERT_TRUE(r.response.has_value());
         EXPECT_EQ(r.response->mimeType, c.mime);
         EXPECT_EQ(r.response->expectedContentLength, static_cast<long long>(c.body.size()));
-        EXPECT_EQ(r.response->url, server.url(c.path));
-        EXPECT_EQ(connection->request().url.absoluteString(), server.url(c.path));
+        EXPECT_EQ(r.response->url, server.baseUrl() + c.path);
+        EXPECT_EQ(connection->request().url.absoluteString(), server.baseUrl() + c.path);
     }
     EXPECT_EQ(URLConnection::inFlight(), 0u);
 }
 
 TEST(URLConnectionTest, LargeBodyArrivesInSeveralChunks) {
     const std::string big = bigBody();
-    LoopbackServer server([&](const Exchange& x) {
-        const std::string all = httpResponse(200, "OK", "text/plain", big);
-        // Trickled, so the client cannot have it all in one read.
-        constexpr size_t kSlice = size_t{256} * 1024;
-        for (size_t at = 0; at < all.size(); at += kSlice) {
-            x.send(std::string_view(all).substr(at, kSlice));
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
+    // Trickled, so the client cannot have it all in one read.
+    constexpr size_t kSlice = size_t{256} * 1024;
+    std::vector<std::string> slices;
+    for (size_t at = 0; at < big.size(); at += kSlice) slices.push_back(big.substr(at, kSlice));
+    ScriptedServer server;
+    server.script("/big", Script::slow(200, "text/plain", slices, std::chrono::milliseconds(5)));
     Recorder r;
-    auto connection = URLConnection::connectionWithRequest(requestFor(server.url("/big")), &r);
+    auto connection =
+        URLConnection::connectionWithRequest(requestFor(server.baseUrl() + "/big"), &r);
     ASSERT_TRUE(pumpUntilOver(r));
     EXPECT_GT(r.chunks, 1);
     EXPECT_TRUE(r.body->bytes() == big);
@@ -186,25 +181,19 @@ TEST(URLConnectionTest, LargeBodyArrivesInSeveralChunks) {
 }
 
 TEST(URLConnectionTest, TransportFailuresEndWithOneFailureAndNoFinish) {
-    LoopbackServer server([](const Exchange& x) {
-        if (x.target() == "/cut") {
-            // Announces a thousand bytes, sends ten, hangs up.
-            x.send(
-                "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
-                "1000\r\n\r\n0123456789");
-        } else if (x.target() == "/silent") {
-            x.waitFor([] { return false; });
-        }
-    });
+    ScriptedServer server;
+    // Announces a thousand bytes, sends ten, hangs up.
+    server.script("/cut", Script::raw("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+                                      "Content-Length: 1000\r\n\r\n0123456789"));
+    server.script("/silent", Script::hang());
     const struct {
         std::string address;
         double timeout;
         int code;
     } cases[] = {
-        {"http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/", 10.0,
-         platform::URLErrorCode::CannotConnectToHost},
-        {server.url("/cut"), 10.0, platform::URLErrorCode::NetworkConnectionLost},
-        {server.url("/silent"), 0.5, platform::URLErrorCode::TimedOut},
+        {refusedAddress(), 10.0, platform::URLErrorCode::CannotConnectToHost},
+        {server.baseUrl() + "/cut", 10.0, platform::URLErrorCode::NetworkConnectionLost},
+        {server.baseUrl() + "/silent", 0.5, platform::URLErrorCode::TimedOut},
         {"http://no-such-host.invalid/", 10.0, platform::URLErrorCode::CannotFindHost},
     };
     for (const auto& c : cases) {
@@ -228,70 +217,64 @@ TEST(URLConnectionTest, TransportFailuresEndWithOneFailureAndNoFinish) {
 }
 
 TEST(URLConnectionTest, SendsOnlyThePlatformsHeadersAndTheRawPath) {
-    LoopbackServer server([](const Exchange& x) {
-        x.send(httpResponse(200, "OK", "text/plain", "ok", "Set-Cookie: session=1; Path=/\r\n"));
-    });
+    ScriptedServer server;
+    server.setFallback(
+        Script::respond(200, "text/plain", "ok").withHeader("Set-Cookie", "session=1; Path=/"));
     const std::string path = "/place/Troms%F8/K%C3%B8benhavn%20X/forecast.xml?q=a%2Fb";
     for (int round = 0; round < 2; ++round) {  // the second would carry a stored cookie
         Recorder r;
-        auto connection = URLConnection::connectionWithRequest(requestFor(server.url(path)), &r);
+        auto connection =
+            URLConnection::connectionWithRequest(requestFor(server.baseUrl() + path), &r);
         ASSERT_TRUE(pumpUntilOver(r));
     }
-    const std::vector<std::string> heads = server.heads();
-    ASSERT_EQ(heads.size(), 2u);
-    for (const std::string& head : heads) {
-        EXPECT_EQ(head.rfind("GET " + path + " HTTP/1.1\r\n", 0), 0u) << head;
-        EXPECT_NE(head.find("\r\nUser-Agent: tovo/1.0 (Qt)\r\n"), std::string::npos) << head;
-        EXPECT_EQ(head.find("Cookie:"), std::string::npos) << head;
-        EXPECT_EQ(head.find("Authorization:"), std::string::npos) << head;
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.requestLine(), "GET " + path + " HTTP/1.1");
+        EXPECT_EQ(request.header("User-Agent"), "tovo/1.0 (Qt)");
+        EXPECT_EQ(request.header("Cookie"), std::nullopt);
+        EXPECT_EQ(request.header("Authorization"), std::nullopt);
     }
 }
 
 TEST(URLConnectionTest, FollowsWebRedirectsOnly) {
-    LoopbackServer target(
-        [](const Exchange& x) { x.send(httpResponse(200, "OK", "text/plain", "moved here")); });
-    LoopbackServer server([&](const Exchange& x) {
-        if (x.target() == "/elsewhere") {
-            x.send(httpResponse(302, "Found", "text/html", "<a>gone</a>",
-                                "Location: " + target.url("/new") + "\r\n"));
-        } else {
-            x.send(
-                httpResponse(302, "Found", "text/html", "", "Location: ftp://127.0.0.1/file\r\n"));
-        }
-    });
+    ScriptedServer target;
+    target.setFallback(Script::respond(200, "text/plain", "moved here"));
+    ScriptedServer server;
+    server.script("/elsewhere", Script::respond(302, "text/html", "<a>gone</a>")
+                                    .withHeader("Location", target.baseUrl() + "/new"));
+    server.setFallback(
+        Script::respond(302, "text/html", "").withHeader("Location", "ftp://127.0.0.1/file"));
     Recorder followed;
-    auto a = URLConnection::connectionWithRequest(requestFor(server.url("/elsewhere")), &followed);
+    auto a = URLConnection::connectionWithRequest(requestFor(server.baseUrl() + "/elsewhere"),
+                                                  &followed);
     ASSERT_TRUE(pumpUntilOver(followed));
     EXPECT_EQ(followed.events, (std::vector<std::string>{"response 200", "data", "finish"}));
     EXPECT_EQ(followed.body->bytes(), "moved here");
     ASSERT_TRUE(followed.response.has_value());
-    EXPECT_EQ(followed.response->url, target.url("/new"));
+    EXPECT_EQ(followed.response->url, target.baseUrl() + "/new");
 
     Recorder refused;
-    auto b = URLConnection::connectionWithRequest(requestFor(server.url("/ftp")), &refused);
+    auto b = URLConnection::connectionWithRequest(requestFor(server.baseUrl() + "/ftp"), &refused);
     ASSERT_TRUE(pumpUntilOver(refused));
     EXPECT_EQ(refused.events.back(),
               "fail " + std::to_string(platform::URLErrorCode::UnsupportedURL));
 }
 
 TEST(URLConnectionTest, ConnectionsInFlightReportToTheirOwnDelegates) {
-    bool open = false;
-    LoopbackServer server([&](const Exchange& x) {
-        // Both requests are held until both have arrived, so they overlap.
-        x.waitFor([&] { return open; });
-        x.send(httpResponse(200, "OK", "text/plain", "body of " + x.target()));
-    });
+    ScriptedServer server;
+    // Both answers are held until both requests have arrived, so they overlap.
+    for (const char* path : {"/one", "/two"}) {
+        server.script(
+            path, Script::held(Script::respond(200, "text/plain", std::string("body of ") + path)));
+    }
     Recorder first;
     Recorder second;
-    auto a = URLConnection::connectionWithRequest(requestFor(server.url("/one")), &first);
-    auto b = URLConnection::connectionWithRequest(requestFor(server.url("/two")), &second);
+    auto a = URLConnection::connectionWithRequest(requestFor(server.baseUrl() + "/one"), &first);
+    auto b = URLConnection::connectionWithRequest(requestFor(server.baseUrl() + "/two"), &second);
     EXPECT_EQ(URLConnection::inFlight(), 2u);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.heads().size() == 2; }, 10.0));
-    {
-        std::lock_guard<std::mutex> lock(server.mutex());
-        open = true;
-    }
-    server.notify();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requests().size() == 2; }, 10.0));
+    server.release();
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return first.over() && second.over(); }, 20.0));
     EXPECT_EQ(first.body->bytes(), "body of /one");
     EXPECT_EQ(second.body->bytes(), "body of /two");
@@ -321,25 +304,14 @@ class CancelOnResponse : public Recorder {
 }  // namespace
 
 TEST(URLConnectionTest, CancelFromACallbackStopsAllFurtherCallbacks) {
-    bool release = false;
-    LoopbackServer server([&](const Exchange& x) {
-        if (x.target() == "/held") {
-            x.send("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\n");
-            x.waitFor([&] { return release; });
-            x.send("body");
-        } else {
-            x.send(httpResponse(200, "OK", "text/plain", "next"));
-        }
-    });
-    CancelOnResponse r(requestFor(server.url("/next")));
-    URLConnection::connectionWithRequest(requestFor(server.url("/held")),
+    ScriptedServer server;
+    server.script("/held", Script::heldBody(200, "text/plain", "body"));
+    server.setFallback(Script::respond(200, "text/plain", "next"));
+    CancelOnResponse r(requestFor(server.baseUrl() + "/next"));
+    URLConnection::connectionWithRequest(requestFor(server.baseUrl() + "/held"),
                                          &r);  // kept by the platform
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return r.followUpRecorder.over(); }, 20.0));
-    {
-        std::lock_guard<std::mutex> lock(server.mutex());
-        release = true;
-    }
-    server.notify();
+    server.release();
     // The held body has been sent; give it every chance to be (wrongly) delivered.
     RunLoop::main().runUntil([] { return false; }, 0.3);
     EXPECT_EQ(r.events, (std::vector<std::string>{"response 200"}));
@@ -348,21 +320,22 @@ TEST(URLConnectionTest, CancelFromACallbackStopsAllFurtherCallbacks) {
 }
 
 TEST(URLConnectionTest, CancelledOrDestroyedDelegatesAreNotCalled) {
-    LoopbackServer server(
-        [](const Exchange& x) { x.send(httpResponse(200, "OK", "text/plain", "x")); });
+    ScriptedServer server;
+    server.setFallback(Script::respond(200, "text/plain", "x"));
     Recorder cancelledDelegate;
-    auto cancelled =
-        URLConnection::connectionWithRequest(requestFor(server.url("/a")), &cancelledDelegate);
+    auto cancelled = URLConnection::connectionWithRequest(requestFor(server.baseUrl() + "/a"),
+                                                          &cancelledDelegate);
     cancelled->cancel();
     EXPECT_EQ(URLConnection::inFlight(), 0u);
 
     // A new delegate in the old one's storage would receive calls meant for the old one.
     std::optional<Recorder> slot(std::in_place);
-    URLConnection::connectionWithRequest(requestFor(server.url("/b")), &*slot);
+    URLConnection::connectionWithRequest(requestFor(server.baseUrl() + "/b"), &*slot);
     slot.reset();
     slot.emplace();
     Recorder witness;
-    auto later = URLConnection::connectionWithRequest(requestFor(server.url("/c")), &witness);
+    auto later =
+        URLConnection::connectionWithRequest(requestFor(server.baseUrl() + "/c"), &witness);
     ASSERT_TRUE(pumpUntilOver(witness));
     ASSERT_TRUE(RunLoop::main().runUntil([] { return URLConnection::inFlight() == 0; }, 20.0));
     EXPECT_TRUE(cancelledDelegate.events.empty());

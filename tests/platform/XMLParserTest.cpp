@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "LoopbackServer.h"
 #include "platform/XMLParser.h"
+#include "support/TempFolder.h"
+#include "support/scripted/ScriptedServer.h"
 
 using platform::AttributeDict;
 using platform::XMLParser;
@@ -127,11 +129,9 @@ TEST(XMLParserTest, AnUndeclaredEntityIsAnErrorEvenWithAnExternalSubset) {
 
 TEST(XMLParserTest, NeverReadsExternalEntities) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("tovo-xml-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path secret = dir / "secret.xml";
-    std::ofstream(secret) << "<leaked/>";
-    const fs::path pipe = dir / "pipe";
+    const tovo::test::TempFolder dir;
+    const fs::path secret = dir.write("secret.xml", "<leaked/>");
+    const fs::path pipe = dir.path() / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
     // In content a declared external entity is skipped; its markup would show as "+leaked".
@@ -154,13 +154,12 @@ TEST(XMLParserTest, NeverReadsExternalEntities) {
                             "\">]><r><a v=\"&e;\"/></r>");
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.events, (Events{"+r"}));
-    fs::remove_all(dir);
 }
 
 TEST(XMLParserTest, ADelegateDestroyedBeforeParseIsNotCalled) {
     XMLParser parser("<a><b/></a>");
-    std::optional<EventLog> slot;
-    slot.emplace();
+    auto storage = std::make_unique<std::optional<EventLog>>(std::in_place);
+    std::optional<EventLog>& slot = *storage;
     parser.setDelegate(&*slot);
     // A new delegate in the old one's storage would receive calls meant for the old one.
     slot.reset();
@@ -182,12 +181,10 @@ TEST(XMLParserTest, AttributeValueIsAbsentWhenMissing) {
 }
 
 TEST(XMLParserTest, ReadsADocumentFromAWebAddress) {
-    using tovo_test::Exchange;
-    tovo_test::LoopbackServer server([](const Exchange& x) {
-        x.send(tovo_test::httpResponse(200, "OK", "application/xml",
-                                       "<weatherdata><location name=\"Oslo\"/></weatherdata>"));
-    });
-    const auto parser = XMLParser::withContentsOfURL(server.url("/forecast.xml"));
+    tovo::test::ScriptedServer server;
+    server.setFallback(tovo::test::Script::respond(
+        200, "application/xml", "<weatherdata><location name=\"Oslo\"/></weatherdata>"));
+    const auto parser = XMLParser::withContentsOfURL(server.baseUrl() + "/forecast.xml");
     ASSERT_NE(parser, nullptr);
     const Outcome o = parse(*parser);
     EXPECT_TRUE(o.ok);
@@ -195,7 +192,7 @@ TEST(XMLParserTest, ReadsADocumentFromAWebAddress) {
               (Events{"+weatherdata", "+location name=Oslo", "-location", "-weatherdata"}));
 
     const auto unreachable = XMLParser::withContentsOfURL(
-        "http://127.0.0.1:" + std::to_string(tovo_test::LoopbackServer::closedPort()) + "/x.xml");
+        "http://127.0.0.1:" + std::to_string(tovo::test::closedLoopbackPort()) + "/x.xml");
     ASSERT_NE(unreachable, nullptr);
     const Outcome failed = parse(*unreachable);
     EXPECT_FALSE(failed.ok);

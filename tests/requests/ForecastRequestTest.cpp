@@ -7,23 +7,19 @@
 #include "StandinFixture.h"
 #include "screen/ViewTags.h"
 #include "support/AppHarness.h"
+#include "support/ForecastDocuments.h"
 #include "support/scripted/ScriptedServer.h"
 
+using tovo::test::AppHarness;
 using tovo::test::Script;
 using tovo::test::ScriptedServer;
+using tovo::test::StandinFixture;
 
 namespace {
 
-std::string doc(const std::string& date, int periods) {
-    std::vector<std::string> p;
-    for (int i = 0; i < periods; ++i) {
-        const int h = 6 * (i % 4);
-        char from[40], to[40];
-        std::snprintf(from, sizeof from, "%sT%02d:00:00", date.c_str(), h);
-        std::snprintf(to, sizeof to, "%sT%02d:00:00", date.c_str(), (h + 6) % 24);
-        p.push_back(std::string(from) + "|" + to + "|" + std::to_string(i % 4) + "|3|7|1012.5");
-    }
-    return forecastDocument(p);
+// `count` periods from midnight of `date` on, as the forecast document of a place.
+std::string doc(const std::string& date, int count) {
+    return tovo::test::forecastDocument(tovo::test::periods(count, date));
 }
 
 class ForecastRequestTest : public ::testing::Test {

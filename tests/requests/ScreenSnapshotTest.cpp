@@ -8,6 +8,9 @@
 #include "platform/WindowHost.h"
 #include "support/AppHarness.h"
 
+using tovo::test::AppHarness;
+using tovo::test::StandinFixture;
+
 TEST(ScreenSnapshot, StartUpWithAForecastLaidOut) {
     StandinFixture standin;
     AppHarness app;

@@ -8,6 +8,9 @@
 #include "places/placeWW.h"
 #include "support/AppHarness.h"
 
+using tovo::test::AppHarness;
+using tovo::test::StandinFixture;
+
 namespace {
 
 platform::Text addressOf(const platform::Object& place) {

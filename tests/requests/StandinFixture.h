@@ -7,6 +7,8 @@
 #include "standin/Server.h"
 #include "support/AppHarness.h"
 
+namespace tovo::test {
+
 struct StandinFixture {
     StandinFixture()
         : server(standin::ServerConfig{
@@ -26,3 +28,5 @@ struct StandinFixture {
 
     standin::Server server;
 };
+
+}  // namespace tovo::test

@@ -11,45 +11,13 @@
 #include "screen/ViewTags.h"
 #include "screen/WindArrowTable.h"
 #include "support/AppHarness.h"
+#include "support/ForecastDocuments.h"
+
+using tovo::test::AppHarness;
+using tovo::test::period;
+using tovo::test::periods;
 
 namespace {
-
-WeatherTilePtr period(const std::string& date, int hour, int periodIndex = 0) {
-    auto w = std::make_shared<WeatherTile>();
-    char from[32], to[32];
-    std::snprintf(from, sizeof from, "%sT%02d:00:00", date.c_str(), hour);
-    std::snprintf(to, sizeof to, "%sT%02d:00:00", date.c_str(), (hour + 6) % 24);
-    w->fromTime = from;
-    w->toTime = to;
-    w->period = std::to_string(periodIndex);
-    w->weatherImage = "3";
-    w->symbolName = "Partly cloudy";
-    w->precipitation = "0.0";
-    w->precipMin = "0.0";
-    w->precipMax = "0.0";
-    w->windDirection = "225";
-    w->windDirectionName = "Southwest";
-    w->windSpeed = "3.2";
-    w->windSpeedName = "Light breeze";
-    w->temperature = "9";
-    w->airpressure = "1012.0";
-    return w;
-}
-
-// `perDay` periods on each of `days` dates from 2012-10-13 on.
-std::vector<WeatherTilePtr> forecast(int days, int perDay, int firstHour = 0) {
-    std::vector<WeatherTilePtr> out;
-    for (int d = 0; d < days; ++d) {
-        char date[16];
-        std::snprintf(date, sizeof date, "2012-10-%02d", 13 + d);
-        for (int p = 0; p < perDay; ++p) {
-            const int hour = (d == 0 ? firstHour : 0) + 6 * p;
-            if (hour >= 24) break;
-            out.push_back(period(date, hour, hour / 6));
-        }
-    }
-    return out;
-}
 
 class GridLayoutTest : public ::testing::Test {
   protected:
@@ -92,12 +60,12 @@ TEST_F(GridLayoutTest, OnePeriod) {
 }
 
 TEST_F(GridLayoutTest, ForecastStartingAtMidday) {
-    fill(forecast(2, 4, 12));
+    fill(periods(6, "2012-10-13", 12));
     EXPECT_EQ(origins(), (P{{4, 26}, {4, 146}, {137, 26}, {137, 146}, {137, 266}, {137, 386}}));
 }
 
 TEST_F(GridLayoutTest, FourADayOverSeveralDates) {
-    fill(forecast(3, 4));
+    fill(periods(12));
     EXPECT_EQ(origins(), (P{{4, 26},
                             {4, 146},
                             {4, 266},
@@ -123,7 +91,7 @@ TEST_F(GridLayoutTest, FivePeriodsOfOneDateOpenASecondColumnAt24) {
 }
 
 TEST_F(GridLayoutTest, FortyPeriodsStopAtTheSeventhColumn) {
-    fill(forecast(10, 4));
+    fill(periods(40));
     const auto o = origins();
     ASSERT_EQ(o.size(), 25u);
     EXPECT_EQ(o.back(), (platform::Point{802, 26}));
@@ -137,7 +105,7 @@ TEST_F(GridLayoutTest, FortyPeriodsStopAtTheSeventhColumn) {
 }
 
 TEST_F(GridLayoutTest, ShorterSecondForecastKeepsOlderDayLabels) {
-    fill(forecast(5, 4));
+    fill(periods(20));
     const std::string fifth = label(tags::kFirstDayLabel + 4);
     EXPECT_EQ(fifth, "Wednesday 17. October");
     std::vector<WeatherTilePtr> shorter = {period("2012-03-05", 0), period("2012-03-06", 0)};
@@ -269,7 +237,7 @@ TEST(WindArrowTable, ArrowTurnsByDirectionPlus135) {
 
 TEST_F(GridLayoutTest, FirstFillRevealsTheGridLater) {
     ASSERT_TRUE(app.delegate->gridView->isHidden());
-    fill(forecast(1, 2));
+    fill(periods(2));
     EXPECT_TRUE(app.delegate->gridView->isHidden());
     EXPECT_FALSE(app.delegate->tilesArray().empty());
     EXPECT_EQ(tiles().size(), 2u);
@@ -282,17 +250,17 @@ TEST_F(GridLayoutTest, FirstFillRevealsTheGridLater) {
                 1e-9);  // still in its delay
     app.advance(1.0);
     const size_t pending = platform::RunLoop::main().pendingCalls(app.delegate.get());
-    fill(forecast(1, 2));
+    fill(periods(2));
     EXPECT_EQ(platform::RunLoop::main().pendingCalls(app.delegate.get()),
               pending);  // no second reveal
 }
 
 TEST_F(GridLayoutTest, CancelledRevealWaitsForTheNextFill) {
-    fill(forecast(1, 1));
+    fill(periods(1));
     platform::cancelPreviousPerformRequestsWithTarget(app.delegate.get());  // as a keystroke does
     app.advance(1);
     EXPECT_TRUE(app.delegate->gridView->isHidden());
-    fill(forecast(1, 1));
+    fill(periods(1));
     app.advance(0.5);
     EXPECT_FALSE(app.delegate->gridView->isHidden());
 }
@@ -301,7 +269,7 @@ TEST_F(GridLayoutTest, FillTakesTheLoadingBoxAwayAndFadesTheScrollerIn) {
     auto& box = *app.delegate->box;
     box.setAlpha(1);
     app.delegate->gridScroll->setAlpha(0);
-    fill(forecast(1, 1));
+    fill(periods(1));
     EXPECT_EQ(box.alpha(), 0);
     EXPECT_EQ(box.transform(), platform::AffineTransformMakeScale(0.5, 0.5));
     EXPECT_TRUE(box.viewWithTag(tags::kLoadingSpinner)->isHidden());  // the spinner stopped
@@ -310,7 +278,7 @@ TEST_F(GridLayoutTest, FillTakesTheLoadingBoxAwayAndFadesTheScrollerIn) {
 }
 
 TEST_F(GridLayoutTest, EmptyPeriodListClearsAndChangesNoLabel) {
-    fill(forecast(1, 3));
+    fill(periods(3));
     fill({});
     EXPECT_TRUE(tiles().empty());
     EXPECT_EQ(label(tags::kFirstDayLabel), "Saturday 13. October");

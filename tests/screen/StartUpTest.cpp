@@ -6,6 +6,8 @@
 #include "screen/tovoViewController.h"
 #include "support/AppHarness.h"
 
+using tovo::test::AppHarness;
+
 namespace {
 
 FavoritePtr favourite(const char* name, const char* county, const char* url) {

@@ -14,9 +14,9 @@
 namespace standin {
 namespace {
 
-using test::localInstant;
-using test::ParsedForecast;
-using test::parseForecast;
+using tovo::test::localInstant;
+using tovo::test::ParsedForecast;
+using tovo::test::parseForecast;
 
 PlaceRequest place(std::vector<std::string> names) {
     PlaceRequest request;
@@ -26,7 +26,7 @@ PlaceRequest place(std::vector<std::string> names) {
 
 class ForecastDocument : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { test::useCentralEuropeanTime(); }
+    static void SetUpTestSuite() { tovo::test::useCentralEuropeanTime(); }
 
     ParsedForecast forecast(const PlaceRequest& where, std::chrono::system_clock::time_point now) {
         ParsedForecast parsed = parseForecast(forecastDocument(where, now, symbols_));
@@ -126,7 +126,7 @@ std::vector<std::pair<PlaceRequest, std::chrono::system_clock::time_point>> vari
                     place({"Land", "Region",
                            "Place " + std::to_string(latitude) + "/" + std::to_string(i)});
                 where.knownPosition = Coordinates{latitude, 10.0};
-                cases.emplace_back(where, test::localInstant(2026, month, 3 + 7 * i, 9));
+                cases.emplace_back(where, tovo::test::localInstant(2026, month, 3 + 7 * i, 9));
             }
         }
     }

@@ -2,7 +2,7 @@
 
 #include <QXmlStreamReader>
 
-namespace standin::test {
+namespace tovo::test {
 namespace {
 
 std::string joined(const std::vector<std::string>& path) {
@@ -67,4 +67,4 @@ ParsedForecast parseForecast(const std::string& utf8) {
     return parsed;
 }
 
-}  // namespace standin::test
+}  // namespace tovo::test

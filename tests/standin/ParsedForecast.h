@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace standin::test {
+namespace tovo::test {
 
 using AttributeMap = std::map<std::string, std::string>;
 
@@ -41,4 +41,4 @@ struct ParsedForecast {
 
 ParsedForecast parseForecast(const std::string& utf8);
 
-}  // namespace standin::test
+}  // namespace tovo::test

@@ -11,7 +11,7 @@
 namespace standin {
 namespace {
 
-using test::parseForecast;
+using tovo::test::parseForecast;
 
 ServerConfig config(std::ostream* log = nullptr) {
     ServerConfig config{SymbolTable::load(TOVO_TEST_SYMBOLS),

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace standin::test {
+namespace tovo::test {
 
 void useCentralEuropeanTime() {
     ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
@@ -22,4 +22,4 @@ std::chrono::system_clock::time_point localInstant(int year, int month, int day,
     return std::chrono::system_clock::from_time_t(std::mktime(&parts));
 }
 
-}  // namespace standin::test
+}  // namespace tovo::test

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace standin::test {
+namespace tovo::test {
 
 // Central European rules, given inline so no zone database is needed.
 void useCentralEuropeanTime();
@@ -12,4 +12,4 @@ void useCentralEuropeanTime();
 std::chrono::system_clock::time_point localInstant(int year, int month, int day, int hour,
                                                    int minute = 0);
 
-}  // namespace standin::test
+}  // namespace tovo::test

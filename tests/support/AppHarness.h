@@ -2,12 +2,14 @@
 // resources, the log captured, and the delegate installed as the application's delegate.
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <string>
 
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "screen/tovoAppDelegate.h"
+
+namespace tovo::test {
 
 class AppHarness {
   public:
@@ -34,7 +36,4 @@ class AppHarness {
     platform::LogCapture log;
 };
 
-// A small forecast document with the given periods (each "from|to|period|symbol|temp|pressure").
-std::string forecastDocument(const std::vector<std::string>& periods,
-                             const std::string& sunrise = "2012-10-13T08:01:23",
-                             const std::string& sunset = "2012-10-13T18:10:49");
+}  // namespace tovo::test

@@ -55,6 +55,13 @@ Script Script::slow(int status, std::string contentType, std::vector<std::string
     return script;
 }
 
+Script Script::raw(std::string bytes) {
+    Script script;
+    script.kind = Kind::Raw;
+    script.chunks.push_back(std::move(bytes));
+    return script;
+}
+
 Script Script::drop() {
     Script script;
     script.kind = Kind::Drop;
@@ -70,6 +77,17 @@ Script Script::dropInHeaders() {
 Script Script::hang() {
     Script script;
     script.kind = Kind::Hang;
+    return script;
+}
+
+Script Script::held(Script answer) {
+    answer.hold = Hold::Answer;
+    return answer;
+}
+
+Script Script::heldBody(int status, std::string contentType, std::string body) {
+    Script script = respond(status, std::move(contentType), std::move(body));
+    script.hold = Hold::Body;
     return script;
 }
 

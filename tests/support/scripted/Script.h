@@ -1,5 +1,6 @@
 // What the scripted server does with a request for one path: answer exact bytes, answer slowly,
-// drop the connection, or hang until stopped. Built with the named constructors below.
+// send raw bytes, drop the connection, hang until stopped, or hold the answer (or its body)
+// until the test releases it. Built with the named constructors below.
 #pragma once
 
 #include <chrono>
@@ -10,7 +11,9 @@
 namespace tovo::test {
 
 struct Script {
-    enum class Kind { Respond, Slow, Drop, DropInHeaders, Hang };
+    enum class Kind { Respond, Slow, Raw, Drop, DropInHeaders, Hang };
+    // What waits for ScriptedServer::release(): nothing, the whole answer, or the body.
+    enum class Hold { Nothing, Answer, Body };
 
     Kind kind = Kind::Respond;
     int status = 200;
@@ -20,18 +23,26 @@ struct Script {
     std::vector<std::string> chunks;
     std::chrono::milliseconds delay{0};
     std::vector<std::pair<std::string, std::string>> headers;
+    Hold hold = Hold::Nothing;
 
     // Exactly these body bytes, with Content-Length and Connection: close.
     static Script respond(int status, std::string contentType, std::string body);
     // Headers at once, then the chunks with `delay` before each chunk after the first.
     static Script slow(int status, std::string contentType, std::vector<std::string> chunks,
                        std::chrono::milliseconds delay);
+    // Exactly these bytes, whatever they claim (a Content-Length the body does not reach),
+    // then the connection is closed.
+    static Script raw(std::string bytes);
     // Reads the request and closes without sending a byte.
     static Script drop();
     // Sends the status line and half a header, then closes.
     static Script dropInHeaders();
     // Reads the request and sends nothing until the server stops.
     static Script hang();
+    // `answer`, played only once the test has called ScriptedServer::release().
+    static Script held(Script answer);
+    // The head at once; the body only once the test has called ScriptedServer::release().
+    static Script heldBody(int status, std::string contentType, std::string body);
 
     Script& withHeader(std::string name, std::string value);
     // The bytes before the body.

@@ -83,6 +83,14 @@ std::optional<RecordedRequest> ScriptedServer::waitForRequest(
     return found;
 }
 
+void ScriptedServer::release() {
+    {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+    }
+    changed_.notify_all();
+}
+
 void ScriptedServer::stop() {
     {
         const std::lock_guard lock(mutex_);
@@ -173,9 +181,14 @@ Script ScriptedServer::nextScript(const RecordedRequest& request) {
 }
 
 void ScriptedServer::play(int connection, const Script& script) {
+    if (script.hold == Script::Hold::Answer && !waitForRelease()) return;
     switch (script.kind) {
         case Script::Kind::Respond: {
             std::string bytes = script.head();
+            if (script.hold == Script::Hold::Body) {
+                if (!sendAll(connection, bytes) || !waitForRelease()) break;
+                bytes.clear();
+            }
             for (const std::string& chunk : script.chunks) bytes += chunk;
             sendAll(connection, bytes);
             // Half-close so that the client reads everything before it sees the end.
@@ -191,6 +204,10 @@ void ScriptedServer::play(int connection, const Script& script) {
             ::shutdown(connection, SHUT_WR);
             break;
         }
+        case Script::Kind::Raw:
+            for (const std::string& chunk : script.chunks) sendAll(connection, chunk);
+            ::shutdown(connection, SHUT_WR);
+            break;
         case Script::Kind::Drop:
             break;
         case Script::Kind::DropInHeaders:
@@ -209,6 +226,12 @@ bool ScriptedServer::pause(std::chrono::milliseconds delay) {
         return false;
     }
     return !changed_.wait_for(lock, delay, [this] { return stopping_; });
+}
+
+bool ScriptedServer::waitForRelease() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return released_ || stopping_; });
+    return !stopping_;
 }
 
 }  // namespace tovo::test

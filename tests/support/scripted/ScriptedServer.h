@@ -49,6 +49,9 @@ class ScriptedServer {
         const std::string& target,
         std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
+    // Lets every held answer and body go, those waiting and those still to come.
+    void release();
+
     // Ends every connection, hanging or not, and joins all threads. Idempotent.
     void stop();
 
@@ -60,6 +63,8 @@ class ScriptedServer {
     void play(int connection, const Script& script);
     // Sleeps for `delay` unless the server stops first; false when it stopped.
     bool pause(std::chrono::milliseconds delay);
+    // Waits for release(); false when the server stopped first.
+    bool waitForRelease();
 
     // Before listener_: listening sets it.
     int port_ = 0;
@@ -69,6 +74,7 @@ class ScriptedServer {
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     bool stopping_ = false;
+    bool released_ = false;
     std::map<std::string, std::vector<Script>> scripts_;
     Script fallback_;
     std::vector<RecordedRequest> requests_;

@@ -97,4 +97,11 @@ FileDescriptor connectToLoopback(int port) {
     return socket;
 }
 
+int closedLoopbackPort() {
+    int port = 0;
+    // Closed again at once: from then on a connection there is refused.
+    listenOnLoopback(port).reset();
+    return port;
+}
+
 }  // namespace tovo::test

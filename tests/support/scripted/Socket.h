@@ -37,5 +37,8 @@ bool sendAll(int fd, std::string_view bytes);
 FileDescriptor listenOnLoopback(int& port);
 // A connected TCP socket to 127.0.0.1:port; throws std::system_error.
 FileDescriptor connectToLoopback(int port);
+// A loopback port that was free a moment ago and on which nothing listens: a connection to it
+// is refused. Throws std::system_error.
+int closedLoopbackPort();
 
 }  // namespace tovo::test

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
+#include <array>
 #include <future>
 #include <string>
 #include <system_error>
@@ -18,6 +21,18 @@ using namespace std::chrono_literals;
 
 std::string getRequest(const std::string& target) {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
+
+// Whatever the connection receives until it has been quiet for `quiet`, or until it ends.
+std::string receiveUntilQuiet(int fd, std::chrono::milliseconds quiet) {
+    std::string received;
+    std::array<char, 4096> buffer{};
+    while (waitReadable(fd, -1, quiet) == Readiness::Ready) {
+        const ssize_t count = ::recv(fd, buffer.data(), buffer.size(), 0);
+        if (count <= 0) break;
+        received.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    return received;
 }
 
 struct ExactCase {
@@ -157,9 +172,51 @@ TEST(ScriptedServerScripts, DropInHeadersSendsHalfAHeadThenCloses) {
     EXPECT_FALSE(httplib::Client(server.baseUrl()).Get("/half"));
 }
 
+TEST(ScriptedServerScripts, RawSendsExactlyItsBytesWhateverTheyClaim) {
+    ScriptedServer server;
+    const std::string cut = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789";
+    server.script("/cut", Script::raw(cut));
+    EXPECT_EQ(rawExchange(server.port(), getRequest("/cut")), cut);
+}
+
+TEST(ScriptedServerScripts, HeldAnswersAndBodiesWaitForTheRelease) {
+    ScriptedServer server;
+    server.script("/held", Script::held(Script::respond(200, "text/plain", "later")));
+    server.script("/body", Script::heldBody(200, "text/plain", "body"));
+    auto held = std::async(std::launch::async, [port = server.port()] {
+        return rawExchange(port, getRequest("/held"));
+    });
+    const FileDescriptor body = connectToLoopback(server.port());
+    ASSERT_TRUE(sendAll(body.get(), getRequest("/body")));
+    ASSERT_TRUE(server.waitForRequests(2));
+
+    // Before the release: the held answer sends nothing, the held body only the head.
+    EXPECT_EQ(held.wait_for(200ms), std::future_status::timeout);
+    const std::string head = receiveUntilQuiet(body.get(), 200ms);
+    EXPECT_TRUE(head.starts_with("HTTP/1.1 200 OK\r\n")) << head;
+    EXPECT_TRUE(head.ends_with("\r\n\r\n")) << head;
+    EXPECT_NE(head.find("Content-Length: 4\r\n"), std::string::npos) << head;
+
+    server.release();
+    EXPECT_EQ(receiveUntilQuiet(body.get(), 5000ms), "body");
+    const auto answer = parseRawResponse(held.get());
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->body, "later");
+    // Released once, released for good: a held answer asked for later comes at once.
+    EXPECT_EQ(parseRawResponse(rawExchange(server.port(), getRequest("/held")))->body, "later");
+}
+
+TEST(ScriptedServerScripts, AClosedPortRefusesConnections) {
+    EXPECT_THROW(connectToLoopback(closedLoopbackPort()), std::system_error);
+}
+
 TEST(ScriptedServerStop, EndsHangingAnswersAndSilentClients) {
     ScriptedServer server;
     server.script("/hang", Script::hang());
+    server.script("/held", Script::held(Script::respond(200, "text/plain", "never")));
+    auto held = std::async(std::launch::async, [port = server.port()] {
+        return rawExchange(port, getRequest("/held"));
+    });
     // Connects and never sends a byte.
     const FileDescriptor silent = connectToLoopback(server.port());
 
@@ -169,10 +226,13 @@ TEST(ScriptedServerStop, EndsHangingAnswersAndSilentClients) {
         return client.Get("/hang").error();
     });
     ASSERT_TRUE(server.waitForRequest("/hang").has_value());
+    ASSERT_TRUE(server.waitForRequest("/held").has_value());
 
     server.stop();
     // Stopping closed the hanging connection: the client saw the end, not its own timeout.
     EXPECT_NE(answer.get(), httplib::Error::Success);
+    // A held answer that was never released is not sent either.
+    EXPECT_EQ(held.get(), "");
     EXPECT_THROW(connectToLoopback(server.port()), std::system_error);
     server.stop();
 }

@@ -1,0 +1,27 @@
+// A fresh folder of its own under the system's temporary folder for one test, removed with
+// everything in it at the end: tests running side by side never share a file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tovo::test {
+
+class TempFolder {
+  public:
+    // Throws std::system_error when no folder can be made.
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes the bytes as they are to the file `name` in the folder; returns its path.
+    std::filesystem::path write(const std::string& name, std::string_view bytes) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace tovo::test
