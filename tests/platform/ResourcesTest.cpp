@@ -7,14 +7,13 @@
 
 #include "platform/Image.h"
 #include "platform/Resources.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 class ResourcesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::path(testing::TempDir()) / "tovo-resources-test";
-        std::filesystem::create_directories(dir);
         QImage one(20, 10, QImage::Format_ARGB32);
         one.fill(Qt::red);
         one.save(QString::fromStdString((dir / "box.png").string()));
@@ -31,7 +30,9 @@ class ResourcesTest : public ::testing::Test {
         platform::Bundle::mainBundle().setResourcePath(previous);
         platform::Image::clearCache();
     }
-    std::filesystem::path dir;
+    // Each test's own: the tests run side by side in separate processes.
+    const tovo::test::TempFolder folder;
+    const std::filesystem::path& dir = folder.path();
     std::string previous;
 };
 
@@ -43,7 +44,8 @@ TEST_F(ResourcesTest, PathsByNameAndType) {
     EXPECT_EQ(bundle.pathForResource("box", "txt"), std::nullopt);
     EXPECT_EQ(bundle.pathForResource("", "png"), std::nullopt);
     // A name cannot reach outside the resource folder.
-    EXPECT_EQ(bundle.pathForResource("../tovo-resources-test/box", "png"), std::nullopt);
+    EXPECT_EQ(bundle.pathForResource("../" + dir.filename().string() + "/box", "png"),
+              std::nullopt);
     EXPECT_EQ(bundle.pathForResource("sub/box", "png"), std::nullopt);
 }
 
@@ -75,18 +77,10 @@ TEST(ImageFromData, DecodesOrGivesNothing) {
 }
 
 TEST(TextFiles, UTF8OnlyAndMissingFiles) {
-    const auto path = std::filesystem::path(testing::TempDir()) / "tovo-text.txt";
-    {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fputs("Troms\xc3\xb8\t", f);
-        std::fclose(f);
-    }
+    const tovo::test::TempFolder folder;
+    auto path = folder.write("text.txt", "Troms\xc3\xb8\t");
     EXPECT_EQ(platform::stringWithContentsOfFileUTF8(path.string()), "Troms\xc3\xb8\t");
-    {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fputs("Troms\xf8", f);
-        std::fclose(f);
-    }
+    path = folder.write("text.txt", "Troms\xf8");
     EXPECT_EQ(platform::stringWithContentsOfFileUTF8(path.string()), std::nullopt);
     EXPECT_EQ(platform::stringWithContentsOfFileUTF8(path.string() + ".missing"), std::nullopt);
 }
