@@ -134,7 +134,8 @@ TEST_F(ForecastRequestTest, RefusedConnectionThenASecondRequestSucceeds) {
     app.delegate->currentPlace = "Bergen";
     app.delegate->currentCounty = "Vestland";
     app.delegate->currentXMLString =
-        "http://127.0.0.1:9/place/Norway/Vestland/Bergen/Bergen/forecast.xml";
+        "http://127.0.0.1:" + std::to_string(tovo::test::closedLoopbackPort()) +
+        "/place/Norway/Vestland/Bergen/Bergen/forecast.xml";
     app.delegate->getForecast();
     ASSERT_TRUE(app.runUntil([&] {
         for (const auto& l : app.log.lines()) {

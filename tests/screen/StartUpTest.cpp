@@ -5,12 +5,13 @@
 #include "screen/ViewTags.h"
 #include "screen/tovoViewController.h"
 #include "support/AppHarness.h"
+#include "support/scripted/Socket.h"
 
 using tovo::test::AppHarness;
 
 namespace {
 
-FavoritePtr favourite(const char* name, const char* county, const char* url) {
+FavoritePtr favourite(const char* name, const char* county, const std::string& url) {
     auto f = std::make_shared<Favorite>();
     f->setPlaceName(name);
     f->setCountyName(county);
@@ -18,7 +19,7 @@ FavoritePtr favourite(const char* name, const char* county, const char* url) {
     return f;
 }
 
-aRecentObjectPtr recent(const char* name, const char* county, const char* url) {
+aRecentObjectPtr recent(const char* name, const char* county, const std::string& url) {
     auto r = std::make_shared<aRecentObject>();
     r->setPlaceName(name);
     r->setCountyName(county);
@@ -28,15 +29,17 @@ aRecentObjectPtr recent(const char* name, const char* county, const char* url) {
 }
 
 // An address nothing listens on, so a request started by a test fails quietly.
-constexpr const char* kNowhere =
-    "http://127.0.0.1:9/place/Norway/Vestland/Bergen/Bergen/forecast.xml";
+std::string nowhere(const std::string& path) {
+    return "http://127.0.0.1:" + std::to_string(tovo::test::closedLoopbackPort()) + path;
+}
+const std::string kNowhere = nowhere("/place/Norway/Vestland/Bergen/Bergen/forecast.xml");
 
 }  // namespace
 
 TEST(StartUp, FavouriteIsTheStartPlaceAndIsRequestedHalfASecondLater) {
     AppHarness app;
     app.delegate->favArray = {favourite("Bergen", "Vestland", kNowhere)};
-    app.delegate->recentArray = {recent("Berlin", "Germany", "http://127.0.0.1:9/x/forecast.xml")};
+    app.delegate->recentArray = {recent("Berlin", "Germany", nowhere("/x/forecast.xml"))};
     app.launch();
     EXPECT_TRUE(app.log.contains("HAS FAVES"));
     EXPECT_FALSE(app.log.contains("HAS RECENTS"));
@@ -65,7 +68,7 @@ TEST(StartUp, FavouriteIsTheStartPlaceAndIsRequestedHalfASecondLater) {
     EXPECT_FALSE(app.log.contains("getTheForeCast"));
     app.advance(0.02);
     EXPECT_TRUE(app.log.contains("getTheForeCast"));
-    EXPECT_TRUE(app.log.contains(std::string("GETTHEFORECAST BEFORE ENC -> ") + kNowhere));
+    EXPECT_TRUE(app.log.contains("GETTHEFORECAST BEFORE ENC -> " + kNowhere));
     EXPECT_EQ(*app.delegate->gridTitleLabel->text(), "Forecast for Bergen, Vestland");
 }
 
