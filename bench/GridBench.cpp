@@ -12,7 +12,7 @@
 namespace {
 
 // Forty periods over ten days, the weather changing from one to the next.
-std::vector<WeatherTilePtr> fortyPeriods() {
+std::vector<WeatherTilePtr> changingWeather() {
     auto periods = tovo::test::periods(40);
     tovo::test::varyWeather(periods);
     return periods;
@@ -22,7 +22,7 @@ void BM_PopulateGrid25Tiles(benchmark::State& state) {
     platform::LogCapture quiet;
     tovo::test::AppHarness app;
     app.launch();
-    const auto periods = fortyPeriods();
+    const auto periods = changingWeather();
     for (auto _ : state) {
         app.delegate->tilesArray() = periods;
         app.delegate->populateGrid();
@@ -35,7 +35,7 @@ void BM_DrawFullScreen(benchmark::State& state) {
     platform::LogCapture quiet;
     tovo::test::AppHarness app;
     app.launch();
-    app.delegate->tilesArray() = fortyPeriods();
+    app.delegate->tilesArray() = changingWeather();
     app.delegate->populateGrid();
     app.advance(2.0);
     for (auto _ : state) {

@@ -11,16 +11,13 @@
 #include "support/scripted/ScriptedServer.h"
 
 using tovo::test::AppHarness;
+using tovo::test::forecastDocument;
+using tovo::test::periods;
 using tovo::test::Script;
 using tovo::test::ScriptedServer;
 using tovo::test::StandinFixture;
 
 namespace {
-
-// `count` periods from midnight of `date` on, as the forecast document of a place.
-std::string doc(const std::string& date, int count) {
-    return tovo::test::forecastDocument(tovo::test::periods(count, date));
-}
 
 class ForecastRequestTest : public ::testing::Test {
   protected:
@@ -61,7 +58,7 @@ class ForecastRequestTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ForecastRequestTest, NorwegianLettersAreSentInISOLatin1) {
-    server.setFallback(Script::respond(200, "application/xml", doc("2012-10-13", 2)));
+    server.setFallback(Script::respond(200, "application/xml", forecastDocument(periods(2))));
     request("/place/Norway/Tr\xc3\xb8ndelag/R\xc3\xb8ros/R\xc3\xb8ros og \xc3\x85len/forecast.xml");
     auto got = server.waitForRequest(
         "/place/Norway/Tr%F8ndelag/R%F8ros/R%F8ros%20og%20%C5len/forecast.xml");
@@ -78,7 +75,7 @@ TEST_F(ForecastRequestTest, NorwegianLettersAreSentInISOLatin1) {
 }
 
 TEST_F(ForecastRequestTest, CompletionHandsTheWholeBodyToTheReader) {
-    const std::string body = doc("2012-10-13", 8);
+    const std::string body = forecastDocument(periods(8));
     // Slow chunks make the body arrive in pieces that the buffer joins.
     server.script("/f/forecast.xml",
                   Script::slow(200, "application/xml",
@@ -144,7 +141,7 @@ TEST_F(ForecastRequestTest, RefusedConnectionThenASecondRequestSucceeds) {
         return false;
     }));
     expectLoadingStateKept();
-    server.setFallback(Script::respond(200, "application/xml", doc("2012-10-13", 3)));
+    server.setFallback(Script::respond(200, "application/xml", forecastDocument(periods(3))));
     request("/again/forecast.xml");
     ASSERT_TRUE(waitForLog("XML DOCUMENT PARSING DONE"));
     EXPECT_EQ(laidOutTiles(), 3u);
@@ -160,7 +157,7 @@ TEST_F(ForecastRequestTest, BodiesThatAreNoDocumentLayOutNothing) {
         {"server error page",
          Script::respond(500, "text/html", "<html><body><h1>Internal error</h1></body></html>")},
         {"broken document",
-         Script::respond(200, "application/xml", doc("2012-10-13", 4).substr(0, 300))},
+         Script::respond(200, "application/xml", forecastDocument(periods(4)).substr(0, 300))},
     };
     for (const auto& c : cases) {
         app.log.clear();
@@ -176,10 +173,11 @@ TEST_F(ForecastRequestTest, BodiesThatAreNoDocumentLayOutNothing) {
 
 TEST_F(ForecastRequestTest, TheRequestStartedLastIsTheOneRead) {
     server.script("/slow/forecast.xml",
-                  Script::slow(200, "application/xml", {doc("2012-10-13", 2), ""},
+                  Script::slow(200, "application/xml", {forecastDocument(periods(2)), ""},
                                std::chrono::milliseconds(300)));
-    server.script("/fast/forecast.xml",
-                  Script::respond(200, "application/xml", doc("2012-10-20", 5)));
+    server.script(
+        "/fast/forecast.xml",
+        Script::respond(200, "application/xml", forecastDocument(periods(5, "2012-10-20"))));
     request("/slow/forecast.xml");
     ASSERT_TRUE(server.waitForRequest("/slow/forecast.xml"));
     request("/fast/forecast.xml");
