@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "platform/RunLoop.h"
 #include "platform/Window.h"
@@ -21,7 +22,11 @@ struct BlockState {
     bool fromCurrentState = false;
     AnimationTransition transition = AnimationTransition::None;
     std::weak_ptr<View> transitionView;
+    bool transitionCached = false;
     ImagePtr transitionBefore;
+    // The flip that was running on the view when the transition was set, and when.
+    TransitionState runningFlip;
+    double transitionSetAt = 0;
     std::vector<std::weak_ptr<View>> touched;
 };
 
@@ -78,6 +83,15 @@ void stamp(std::optional<PropertyAnimation<T>>& anim, double start, double durat
 
 double easeInOut(double t) {
     return t * t * (3 - 2 * t);
+}
+
+FlipPose flipPose(const TransitionState& t, double now) {
+    if (t.type == AnimationTransition::None || now >= t.start + t.duration) return {};
+    const double p = t.duration > 0 ? std::clamp((now - t.start) / t.duration, 0.0, 1.0) : 1.0;
+    const double turn = t.startTurn + easeInOut(p) * (std::numbers::pi - t.startTurn);
+    const double direction = t.type == AnimationTransition::FlipFromLeft ? 1.0 : -1.0;
+    if (turn < std::numbers::pi / 2) return {true, true, direction * turn};
+    return {true, false, direction * (turn - std::numbers::pi)};
 }
 
 void setSnapshotFunction(SnapshotFunction fn) {
@@ -247,6 +261,7 @@ void View::beginAnimations(const Text& /*name*/) {
         b.transition = AnimationTransition::None;
         b.transitionView.reset();
         b.transitionBefore.reset();
+        b.runningFlip = {};
         b.touched.clear();
     }
     ++b.depth;
@@ -262,13 +277,17 @@ void View::setAnimationBeginsFromCurrentState(bool fromCurrent) {
     block().fromCurrentState = fromCurrent;
 }
 
-void View::setAnimationTransition(AnimationTransition transition, const ViewPtr& view,
-                                  bool /*cache*/) {
+void View::setAnimationTransition(AnimationTransition transition, const ViewPtr& view, bool cache) {
     BlockState& b = block();
     if (b.depth == 0 || !view) return;
+    const double now = RunLoop::main().now();
     b.transition = transition;
     b.transitionView = view;
-    b.transitionBefore = snapshotFn ? snapshotFn(*view) : nullptr;
+    b.transitionCached = cache;
+    b.transitionSetAt = now;
+    b.runningFlip = view->transition_;
+    // The old look is needed in any case: the changes that follow replace it in the model.
+    b.transitionBefore = snapshotFn ? snapshotFn(*view, now) : nullptr;
 }
 
 bool View::isInsideAnimationBlock() {
@@ -290,12 +309,40 @@ void View::commitAnimations() {
         stamp(v->alphaAnim_, start, b.duration);
     }
     if (auto v = b.transitionView.lock(); v && b.transition != AnimationTransition::None) {
-        v->transition_ = TransitionState{b.transition, start, b.duration, b.transitionBefore};
+        v->startTransition(b.transition, start, b.duration);
     }
     b.touched.clear();
     b.transitionView.reset();
     b.transitionBefore.reset();
+    b.runningFlip = {};
     setNeedsDisplay();
+}
+
+void View::startTransition(AnimationTransition type, double start, double duration) {
+    BlockState& b = block();
+    TransitionState t{type, start, duration, b.transitionBefore, nullptr, 0};
+    if (const FlipPose shown = flipPose(b.runningFlip, b.transitionSetAt);
+        shown.running && b.fromCurrentState) {
+        // Turn on from the face shown at the moment, without a jump.
+        const ImagePtr& face = shown.showsOldLook ? b.runningFlip.before : b.runningFlip.after;
+        if (face) t.before = face;
+        const double direction = type == AnimationTransition::FlipFromLeft ? 1.0 : -1.0;
+        t.startTurn = direction * shown.angle;
+    }
+    transition_ = t;
+    // The new look as it stands when the flip ends, once: the content is not drawn again
+    // until then.
+    if (b.transitionCached && snapshotFn) transition_.after = snapshotFn(*this, start + duration);
+    // The two pictures are only needed while the card turns.
+    std::weak_ptr<Object> weak = weak_from_this();
+    RunLoop::main().performAfterDelay(
+        &transition_, start + duration - RunLoop::main().now(), [weak] {
+            auto self = std::static_pointer_cast<View>(weak.lock());
+            if (!self) return;
+            if (flipPose(self->transition_, RunLoop::main().now()).running) return;
+            self->transition_.before.reset();
+            self->transition_.after.reset();
+        });
 }
 
 Presentation View::presentation(double now) const {
@@ -307,10 +354,7 @@ Presentation View::presentation(double now) const {
 bool View::isAnimating(double now) const {
     return running(centerAnim_, now) || running(sizeAnim_, now) ||
            running(boundsOriginAnim_, now) || running(transformAnim_, now) ||
-           running(alphaAnim_, now) ||
-           (transition_.type != AnimationTransition::None &&
-            now < transition_.start + transition_.duration) ||
-           hasOwnAnimations(now);
+           running(alphaAnim_, now) || flipPose(transition_, now).running || hasOwnAnimations(now);
 }
 
 void View::draw(DrawContext& /*ctx*/) const {}

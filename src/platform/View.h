@@ -42,14 +42,30 @@ struct Presentation {
     double alpha = 1;
 };
 
-// A flip transition running on a view: the view's look before the change is drawn turning
-// away, then its new look turning in.
+// A flip transition on a view: the card of its content turns about its vertical axis by half
+// a turn. The old look (captured once when the transition was set) turns away during the
+// first half, the new look (captured once at the commit, as it stands when the flip ends)
+// turns in during the second. A flip that begins from the current state of one still running
+// starts with the face then shown, turned as far as it then was.
 struct TransitionState {
     AnimationTransition type = AnimationTransition::None;
     double start = 0;
     double duration = 0;
     ImagePtr before;
+    ImagePtr after;
+    // How far the card has already turned at the start, in radians of the half turn (0 to
+    // pi); negative when it must first turn back to flat.
+    double startTurn = 0;
 };
+
+// Where a flip stands at a moment: which look is shown and its angle about the vertical
+// axis, in radians, 0 flat; a positive angle moves the right edge away from the viewer.
+struct FlipPose {
+    bool running = false;
+    bool showsOldLook = true;
+    double angle = 0;
+};
+FlipPose flipPose(const TransitionState& t, double now);
 
 // A touch or wheel event in the receiving view's own coordinates.
 struct TouchEvent {
@@ -173,6 +189,10 @@ class View : public Object {
     void notifyMovedToWindow();
 
   private:
+    // At the commit of a block that set a transition on this view.
+    void startTransition(AnimationTransition type, double start, double duration);
+
+  private:
     Point center_;
     Size size_;
     Point boundsOrigin_;
@@ -197,9 +217,9 @@ class View : public Object {
     friend class AnimationBlock;
 };
 
-// Renders a view and everything in it into an image (installed by the renderer), used for
-// the cached look of a view during a flip.
-using SnapshotFunction = std::function<ImagePtr(const View&)>;
+// Renders a view and everything in it, as drawn at a moment, into an image (installed by the
+// renderer): the cached looks of a flip.
+using SnapshotFunction = std::function<ImagePtr(const View&, double moment)>;
 void setSnapshotFunction(SnapshotFunction fn);
 
 // The easing the platform's animations use by default (ease in, ease out).

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "platform/DrawContext.h"
-#include "platform/RunLoop.h"
 #include "platform/qt/ImageData.h"
 #include "platform/qt/QtConversions.h"
 
@@ -63,10 +61,6 @@ void renderBody(const View& view, const Presentation& p, QPainter& painter, doub
     renderContent(view, p, painter, now);
 }
 
-bool flipRunning(const TransitionState& t, double now) {
-    return t.type != AnimationTransition::None && now < t.start + t.duration;
-}
-
 // A turn about the vertical axis through the origin, seen with a little perspective: the
 // edge that comes towards the viewer grows, the other shrinks.
 QTransform turnAboutVerticalAxis(double angle, double distance) {
@@ -74,23 +68,18 @@ QTransform turnAboutVerticalAxis(double angle, double distance) {
     return {c, 0, s / distance, 0, 1, 0, 0, 0, 1};
 }
 
-// Draws the view mid-flip, with the painter at the view's centre: the old look turns away
-// during the first half, the new look turns in during the second.
-void renderFlip(const View& view, const Presentation& p, QPainter& painter, double now) {
+// Draws the view mid-flip, with the painter at the view's centre: one of the two cached looks
+// (or, uncached, the content as it is now) on a card turned by the pose's angle.
+void renderFlip(const View& view, const FlipPose& pose, const Presentation& p, QPainter& painter,
+                double now) {
+    if (std::abs(std::cos(pose.angle)) < 1e-3) return;  // edge on: nothing to see
     const TransitionState& t = view.transition();
-    const double progress =
-        t.duration > 0 ? std::clamp((now - t.start) / t.duration, 0.0, 1.0) : 1.0;
-    const double angle = easeInOut(progress) * std::numbers::pi;
-    const double direction = t.type == AnimationTransition::FlipFromLeft ? 1.0 : -1.0;
-    const bool firstHalf = angle < std::numbers::pi / 2;
-    const double faceAngle = direction * (firstHalf ? angle : angle - std::numbers::pi);
     const double distance = 2 * std::max({p.size.width, p.size.height, 1.0});
-    if (std::abs(std::cos(faceAngle)) < 1e-3) return;  // edge on: nothing to see
-    painter.setTransform(turnAboutVerticalAxis(faceAngle, distance), true);
+    painter.setTransform(turnAboutVerticalAxis(pose.angle, distance), true);
     painter.translate(-p.size.width / 2, -p.size.height / 2);
-    if (firstHalf && t.before) {
+    if (const ImagePtr& look = pose.showsOldLook ? t.before : t.after) {
         painter.setOpacity(painter.opacity() * p.alpha);
-        painter.drawImage(QRectF(0, 0, p.size.width, p.size.height), t.before->data().pixels);
+        painter.drawImage(QRectF(0, 0, p.size.width, p.size.height), look->data().pixels);
         return;
     }
     painter.translate(-p.boundsOrigin.x, -p.boundsOrigin.y);
@@ -104,8 +93,8 @@ void renderView(const View& view, QPainter& painter, double now) {
     painter.save();
     painter.translate(p.center.x, p.center.y);
     if (!p.transform.isIdentity()) painter.setTransform(toQt(p.transform), true);
-    if (flipRunning(view.transition(), now)) {
-        renderFlip(view, p, painter, now);
+    if (const FlipPose pose = flipPose(view.transition(), now); pose.running) {
+        renderFlip(view, pose, p, painter, now);
     } else {
         painter.translate(-p.size.width / 2 - p.boundsOrigin.x,
                           -p.size.height / 2 - p.boundsOrigin.y);
@@ -122,9 +111,8 @@ void prepare(QPainter& painter) {
 
 double snapshotScale = 1.0;
 
-// The look of a view on its own, in its bounds, at the current moment.
-ImagePtr snapshot(const View& view) {
-    const double now = RunLoop::main().now();
+// The look of a view on its own, in its bounds, at a moment.
+ImagePtr snapshot(const View& view, double now) {
     const Presentation p = view.presentation(now);
     const QSize pixels(std::max(1, static_cast<int>(std::ceil(p.size.width * snapshotScale))),
                        std::max(1, static_cast<int>(std::ceil(p.size.height * snapshotScale))));
