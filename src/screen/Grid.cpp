@@ -37,6 +37,7 @@ void tovoAppDelegate::buildGrid() {
 
     auto graphButton = platform::Button::make(RectMake(722, 560, 53, 54));
     graphButton->setImage(platform::Image::imageNamed("graphButton2.png"));
+    graphButton->addTarget(this, [this](const platform::ViewPtr& /*sender*/) { gotoGraphView(); });
     gridImage->addSubview(graphButton);
 
     auto starButton = platform::Button::make(RectMake(45, 572, 25, 25));

@@ -18,6 +18,8 @@ inline constexpr int kFirstDayLabel = 401;
 // The grid's scroller, and its star button, whose tag tells a tap on the star from a refresh.
 inline constexpr int kGridScroll = 2002;
 inline constexpr int kStarButton = 2121;
+// The meteogram view's image area, inside its scroll view.
+inline constexpr int kMeteogramImage = 3003;
 // The header and the background on the root view, sent to the back by the tables.
 inline constexpr int kHeader = 8899;
 inline constexpr int kBackground = 9988;

@@ -7,15 +7,18 @@
 //                                the start place, the loading box, the life-cycle callbacks
 //   screen/Grid.cpp              the grid's views, built once at start-up, and the day strip
 //   screen/GridFill.cpp          the grid fill after each forecast document, the first reveal
-//   screen/MeteogramFlip.cpp     the flip from the meteogram view back to the grid
+//   screen/MeteogramFlip.cpp     the meteogram view, built at each flip from the grid, and
+//                                the flip back
+//   screen/MeteogramDownload.cpp the blocking download of the meteogram image after the flip
 //   places/ForecastRequest.cpp   the forecast request, the four connection callbacks and the
 //                                completion that hands the document to its reader
 // Outside the class, forecast/XMLController.cpp (the forecast document reader) reaches the
 // delegate through the application object: it appends to the period list, hands over the
 // sunrise and sunset, and asks for the grid fill. What the operations use besides: the place
 // records and the reading of the built-in lists (places/PlaceListFile.cpp), a grid tile's
-// children (screen/GridTile.cpp) and its wind arrow (screen/WindArrowTable.cpp), the settings
-// of the build (screen/Settings.cpp), the root view controller (screen/tovoViewController.cpp).
+// children (screen/GridTile.cpp) and its wind arrow (screen/WindArrowTable.cpp), the meteogram
+// image's address (screen/MeteogramAddress.cpp), the settings of the build
+// (screen/Settings.cpp), the root view controller (screen/tovoViewController.cpp).
 // The tags by which one file finds views that another built are named in screen/ViewTags.h.
 #pragma once
 
@@ -79,8 +82,10 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     // Starts the request of the address (absent: one that cannot be requested) in a mode.
     void startRequest(const platform::Text& address, const std::string& mode);
 
-    // Meteogram view (screen/MeteogramFlip.cpp).
+    // Meteogram view (screen/MeteogramFlip.cpp, screen/MeteogramDownload.cpp).
+    void gotoGraphView();
     void gotoGridView();
+    void getMeteoGram();
 
     // Forecast grid: its views (screen/Grid.cpp), the fill and reveal (screen/GridFill.cpp).
     void buildGrid();
