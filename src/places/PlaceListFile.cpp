@@ -58,19 +58,6 @@ platform::Text listText(const platform::Bundle& bundle, std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string_view> piecesSeparatedByTab(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    pieces.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\t')) + 1);
-    size_t start = 0;
-    for (size_t tab = text.find('\t'); tab != std::string_view::npos;
-         tab = text.find('\t', start)) {
-        pieces.push_back(text.substr(start, tab - start));
-        start = tab + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
 platform::ObjectList placesFromNoregPieces(const std::vector<std::string_view>& pieces) {
     platform::ObjectList places;
     appendRecords(pieces, kNoregFields, places);

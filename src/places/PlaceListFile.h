@@ -5,16 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "places/PlaceListText.h"
 #include "platform/Object.h"
 #include "platform/Resources.h"
-
-// Fields per record in each list.
-inline constexpr size_t kNoregFieldCount = 14;
-inline constexpr size_t kVerdaFieldCount = 17;
-
-// The pieces between TABs, empty ones included; the empty text is one empty piece. Line
-// breaks are no separators and stay in the pieces.
-std::vector<std::string_view> piecesSeparatedByTab(std::string_view text);
 
 // Records gathered from the pieces in order, N fields at a time; fewer than N pieces left at
 // the end make no record.

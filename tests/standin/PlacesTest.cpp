@@ -83,6 +83,36 @@ TEST(PlaceLists, FindRecordsWhoseLineBreaksBelongToTheFirstField) {
     EXPECT_FALSE(directory.find(place({"Norway", "X", "Y", "Oslo"})).has_value());
 }
 
+// Two Norwegian records, Bergen then Oslo, with what ends the text given by the case.
+std::string twoNorwegianRecords(const std::string& end) {
+    const std::string bergen = "1\tBergen\tc\td\te\tf\tg\th\t60.39\t5.32\tk\tl\tm\tn\t";
+    const std::string oslo = "\n2\tOslo\tc\td\te\tf\tg\th\t59.91\t10.75\tk\tl\tm\tn";
+    return bergen + oslo + end;
+}
+
+TEST(PlaceLists, CutRecordsAsTovoDoesWhateverEndsTheText) {
+    struct Case {
+        const char* what;
+        std::string end;
+    };
+    for (const Case& c :
+         {Case{"final TAB", "\t"}, Case{"no final TAB", ""},
+          Case{"no final TAB, a line break", "\n"}, Case{"final TAB and a line break", "\t\n"},
+          Case{"then a record cut short", "\t\n3\tTromso\t69.6\t18.9\t"}}) {
+        PlaceDirectory directory;
+        directory.addList(twoNorwegianRecords(c.end), kNorwegianLayout, true);
+        EXPECT_EQ(directory.size(), 2U) << c.what;
+        EXPECT_TRUE(directory.find(place({"Norway", "Vestland", "Bergen", "Bergen"}))) << c.what;
+        const auto oslo = directory.find(place({"Norway", "Oslo", "Oslo", "Oslo"}));
+        ASSERT_TRUE(oslo.has_value()) << c.what;
+        EXPECT_DOUBLE_EQ(oslo->longitude, 10.75) << c.what;
+    }
+    // One field short of a record is no record.
+    PlaceDirectory shortOne;
+    shortOne.addList("1\tBergen\tc\td\te\tf\tg\th\t60.39\t5.32\tk\tl\tm", kNorwegianLayout, true);
+    EXPECT_EQ(shortOne.size(), 0U);
+}
+
 TEST(PlaceLists, MissingListsLeaveOnlyMadeUpPositions) {
     const PlaceDirectory directory = PlaceDirectory::load("/nonexistent/places");
     EXPECT_EQ(directory.size(), 0U);

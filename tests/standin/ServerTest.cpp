@@ -1,11 +1,20 @@
-// The stand-in over a real socket: home page, not-found answers, forecasts and the log.
+// The stand-in over a real socket: home page, not-found answers, forecasts, the log, and
+// clients that are slow, silent or greedy.
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <sstream>
+#include <vector>
 
 #include "ParsedForecast.h"
+#include "support/scripted/RawHttp.h"
+#include "support/scripted/Socket.h"
 #include "standin/Server.h"
 
 namespace standin {
@@ -131,6 +140,48 @@ TEST(StandInServerForecasts, BothEscapingsOfANameGiveTheSameDocument) {
     EXPECT_NE(other->body, latin->body);
 }
 
+TEST(StandInServerForecasts, NamesThatXmlCannotCarryAreNotFound) {
+    Server server(config());
+    auto client = clientFor(server.start(0));
+    for (const char* path :
+         {"/place/Land/Region/Nul%00Town/forecast.xml", "/place/Land/Region/Bell%07/forecast.xml",
+          "/place/Land/Re%1Fgion/Town/forecast.xml",
+          "/place/Norway/County/Kom%0Bmune/Town/forecast.xml",
+          "/place/La%0Cnd/Region/Town/forecast.xml",
+          "/place/Land/Region/Non%EF%BF%BEcharacter/forecast.xml",
+          "/place/Land/Region/Non%EF%BF%BF/forecast.xml"}) {
+        const auto result = client.Get(path);
+        ASSERT_TRUE(result) << path;
+        EXPECT_EQ(result->status, 404) << path;
+        EXPECT_TRUE(result->get_header_value("Content-Type").starts_with("text/plain")) << path;
+    }
+    // Their neighbours make documents.
+    for (const char* path : {"/place/Land/Region/Del%7F/forecast.xml",
+                             "/place/Land/Region/Next%C2%85Line/forecast.xml",
+                             "/place/Land/Region/Next%85Line/forecast.xml",
+                             "/place/Land/Region/U%EF%BF%BD/forecast.xml"}) {
+        const auto result = client.Get(path);
+        ASSERT_TRUE(result) << path;
+        EXPECT_EQ(result->status, 200) << path;
+        const auto parsed = parseForecast(result->body);
+        EXPECT_TRUE(parsed.wellFormed) << path << ": " << parsed.error;
+    }
+}
+
+TEST(StandInServerForecasts, ANameComesBackAsSentWithItsBlanksAndLineBreaks) {
+    Server server(config());
+    auto client = clientFor(server.start(0));
+    const auto result =
+        client.Get("/place/Land/Region/Line%0D%0ABreak%09and%0DReturn/forecast.xml");
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    const auto parsed = parseForecast(result->body);
+    ASSERT_TRUE(parsed.wellFormed) << parsed.error;
+    const std::string sent = "Line\r\nBreak\tand\rReturn";
+    EXPECT_EQ(parsed.text("weatherdata/location/name"), sent);
+    EXPECT_EQ(parsed.attribute("weatherdata/forecast/text/location", "name"), sent);
+}
+
 TEST(StandInServerLog, WritesOneLinePerRequestWithThePathAsReceived) {
     std::ostringstream log;
     Server server(config(&log));
@@ -144,6 +195,157 @@ TEST(StandInServerLog, WritesOneLinePerRequestWithThePathAsReceived) {
     EXPECT_EQ(log.str(), "GET /place/Norway/Troms/Troms%F8/Troms%F8/forecast.xml 200 " +
                              std::to_string(forecast->body.size()) + "\nGET /nope 404 " +
                              std::to_string(missing->body.size()) + "\n");
+}
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+using tovo::test::FileDescriptor;
+
+// A client that sent the start of a request, or nothing, and then waits.
+FileDescriptor stalledClient(int port, std::string_view start) {
+    FileDescriptor socket = tovo::test::connectToLoopback(port);
+    EXPECT_TRUE(tovo::test::sendAll(socket.get(), start));
+    return socket;
+}
+
+// Everything the server sends until it closes the connection; a client-side limit keeps a
+// server that never closes from hanging the test.
+std::string readUntilClosed(const FileDescriptor& socket) {
+    const timeval limit{10, 0};
+    ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::string received;
+    std::array<char, 4096> buffer{};
+    while (true) {
+        const ssize_t count = ::recv(socket.get(), buffer.data(), buffer.size(), 0);
+        if (count <= 0) break;
+        received.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    return received;
+}
+
+std::string localAddress(const FileDescriptor& socket) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    ::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&address), &length);
+    return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
+TEST(StandInServerClients, StalledAndSilentClientsDoNotHoldUpARequest) {
+    Server server(config());
+    const int port = server.start(0);
+    std::vector<FileDescriptor> stalled;
+    for (int i = 0; i < 40; ++i) {
+        stalled.push_back(
+            stalledClient(port, i % 2 == 0 ? "GET /place/No" : "GET / HTTP/1.1\r\nHo"));
+    }
+    for (int i = 0; i < 40; ++i) stalled.push_back(stalledClient(port, ""));
+
+    const auto start = steady_clock::now();
+    const auto result = clientFor(port).Get("/");
+    const auto waited = steady_clock::now() - start;
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_LT(waited, std::chrono::seconds(2));
+}
+
+TEST(StandInServerClients, AStalledClientIsLetGoAfterTheReadTimeOut) {
+    Server server(config());
+    const FileDescriptor client = stalledClient(server.start(0), "GET / HTTP/1.1\r\nHost: 1");
+    const auto start = steady_clock::now();
+    const auto answer = tovo::test::parseRawResponse(readUntilClosed(client));
+    const auto waited = steady_clock::now() - start;
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->status, 400);
+    EXPECT_EQ(answer->header("Connection"), "close");
+    // Far less than the library's own five seconds.
+    EXPECT_LT(waited, std::chrono::seconds(3));
+}
+
+struct UnreadableCase {
+    const char* what;
+    std::string sent;
+    int status;  // 0: no answer
+    // The log line, with PEER for the client's address and BYTES for the answer's body size.
+    std::string logLine;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class UnreadableRequests : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableRequests, AreLoggedAsTheyCame) {
+    std::ostringstream log;
+    ServerConfig quick = config(&log);
+    quick.limits.readTimeout = milliseconds(200);
+    Server server(std::move(quick));
+    const FileDescriptor client = stalledClient(server.start(0), GetParam().sent);
+    const std::string peer = localAddress(client);
+    const std::string received = readUntilClosed(client);
+    server.stop();
+
+    std::string expected = GetParam().logLine;
+    if (const auto at = expected.find("PEER"); at != std::string::npos)
+        expected.replace(at, 4, peer);
+    if (GetParam().status == 0) {
+        EXPECT_EQ(received, "");
+    } else {
+        const auto answer = tovo::test::parseRawResponse(received);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->status, GetParam().status);
+        const auto at = expected.find("BYTES");
+        ASSERT_NE(at, std::string::npos);
+        expected.replace(at, 5, std::to_string(answer->body.size()));
+    }
+    EXPECT_EQ(log.str(), expected + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, UnreadableRequests,
+    ::testing::Values(
+        UnreadableCase{"nothing sent", "", 0, "connection from PEER ended before a request"},
+        UnreadableCase{"request line cut short", "GET /place/No", 0,
+                       "connection from PEER ended before a whole request: \"GET /place/No\""},
+        UnreadableCase{"headers cut short", "GET /x%F8 HTTP/1.1\r\nHost: 1", 400,
+                       "refused request line \"GET /x%F8 HTTP/1.1\" 400 BYTES"},
+        UnreadableCase{"no request line", std::string("\x01\"quoted\" \0\r\n\r\n", 13), 400,
+                       "refused request line \"%01%22quoted%22 %00\" 400 BYTES"},
+        UnreadableCase{"request line too long",
+                       "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", 414,
+                       "refused request line \"GET /" + std::string(195, 'a') +
+                           "...\" (9014 bytes) 414 BYTES"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(StandInServerClients, AHugeRequestBodyIsNotReadWhole) {
+    const std::string chunk(64 * 1024, 'x');
+    struct Case {
+        const char* head;
+        std::string unit;  // sent again and again after the head
+        const char* logged;
+    };
+    for (const Case& c :
+         {Case{"POST / HTTP/1.1\r\nContent-Length: 268435456\r\n\r\n", chunk, "POST / 413 "},
+          Case{"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+               "10000\r\n" + chunk + "\r\n", "refused request line \"POST / HTTP/1.1\" 400 "},
+          // The library answers a GET without reading its body; the body must not be taken
+          // for further requests.
+          Case{"GET / HTTP/1.1\r\nContent-Length: 268435456\r\n\r\n", chunk, "GET / 200 "}}) {
+        std::ostringstream log;
+        Server server(config(&log));
+        const FileDescriptor client = stalledClient(server.start(0), c.head);
+        const timeval limit{10, 0};
+        ::setsockopt(client.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        // The server ends the connection long before this much has gone.
+        constexpr std::size_t kMost = 64U << 20U;
+        std::size_t sent = 0;
+        while (sent < kMost && tovo::test::sendAll(client.get(), c.unit)) sent += c.unit.size();
+        EXPECT_LT(sent, kMost) << c.head;
+        server.stop();
+        const std::string lines = log.str();
+        EXPECT_TRUE(lines.starts_with(c.logged)) << lines;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+    }
 }
 
 }  // namespace

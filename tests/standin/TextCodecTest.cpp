@@ -50,5 +50,25 @@ TEST(OutputEscaping, XmlAndLogTextCannotBreakTheirFormat) {
     EXPECT_EQ(escapeForLog("/place/a b\n\xF8%41"), "/place/a%20b%0A%F8%41");
 }
 
+TEST(OutputEscaping, BlanksAndLineBreaksBecomeReferences) {
+    EXPECT_EQ(xmlEscape("a\tb\r\nc\nd"), "a&#9;b&#13;&#10;c&#10;d");
+}
+
+TEST(XmlCharacters, ControlsOtherThanBlanksAndTheTwoNonCharactersCannotBeCarried) {
+    for (const char* carried : {"plain", "tab\there", "line\r\nbreak", "\x7F",
+                                "\xC2\x85",          // U+0085
+                                "\xEF\xBF\xBD",      // U+FFFD
+                                "\xF0\x9F\x8C\xA7",  // beyond the basic plane
+                                ""}) {
+        EXPECT_TRUE(xmlCanCarry(carried)) << escapeForLog(carried);
+    }
+    for (const std::string refused :
+         {std::string("nul\0inside", 10), std::string("\x01"), std::string("a\x08"),
+          std::string("\x0B"), std::string("\x0C"), std::string("\x1F"),
+          std::string("\xEF\xBF\xBE"), std::string("end\xEF\xBF\xBF")}) {
+        EXPECT_FALSE(xmlCanCarry(refused)) << escapeForLog(refused);
+    }
+}
+
 }  // namespace
 }  // namespace standin

@@ -1,6 +1,9 @@
 #include "standin/ForecastRoute.h"
 
+#include <algorithm>
+
 #include "standin/ForecastDocument.h"
+#include "standin/TextCodec.h"
 
 namespace standin {
 
@@ -12,6 +15,9 @@ std::optional<Reply> ForecastRoute::answer(const RouteRequest& request) const {
     if (request.method != "GET") return std::nullopt;
     auto place = parsePlacePath(request.rawPath, "forecast.xml");
     if (!place) return std::nullopt;
+    // No well-formed document can name it: the place does not exist rather than a broken
+    // answer.
+    if (!std::ranges::all_of(place->names, xmlCanCarry)) return std::nullopt;
     place->knownPosition = places_.find(*place);
     return Reply{200, "application/xml; charset=utf-8",
                  forecastDocument(*place, clock_(), symbols_, siteUrl_)};

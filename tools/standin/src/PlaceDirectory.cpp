@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "places/PlaceListText.h"
 #include "standin/Random.h"
 #include "standin/TextCodec.h"
 
@@ -47,22 +48,17 @@ PlaceDirectory PlaceDirectory::load(const std::filesystem::path& folder) {
 
 void PlaceDirectory::addList(std::string_view text, const PlaceListLayout& layout, bool norwegian) {
     auto& places = norwegian ? norway_ : world_;
-    std::vector<std::string_view> fields;
-    while (true) {
-        const auto tab = text.find('\t');
-        if (tab == std::string_view::npos) break;
-        fields.push_back(text.substr(0, tab));
-        text.remove_prefix(tab + 1);
-        if (fields.size() < layout.fieldsPerRecord) continue;
-
-        const std::string name = toUtf8(trimmed(fields.at(layout.nameField - 1)));
-        const auto latitude = number(fields.at(layout.latitudeField - 1));
-        const auto longitude = number(fields.at(layout.longitudeField - 1));
+    const std::vector<std::string_view> pieces = piecesSeparatedByTab(text);
+    const std::size_t size = layout.fieldsPerRecord;
+    for (std::size_t first = 0; first + size <= pieces.size(); first += size) {
+        const auto field = [&](std::size_t number) { return pieces[first + number - 1]; };
+        const std::string name = toUtf8(trimmed(field(layout.nameField)));
+        const auto latitude = number(field(layout.latitudeField));
+        const auto longitude = number(field(layout.longitudeField));
         if (!name.empty() && latitude && longitude && std::abs(*latitude) <= 90.0 &&
             std::abs(*longitude) <= 180.0) {
             places.try_emplace(name, Coordinates{*latitude, *longitude});
         }
-        fields.clear();
     }
 }
 

@@ -2,21 +2,36 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
+#include "standin/ConnectionServer.h"
 #include "standin/ForecastRoute.h"
 #include "standin/HomeRoute.h"
-#include "standin/RequestLog.h"
 #include "standin/Router.h"
 
 namespace standin {
 
+namespace {
+
+// Bodies are never needed: the service answers GET. A few over-long headers still fit.
+constexpr std::size_t kPayloadLimit = 64 * 1024;
+
+}  // namespace
+
 struct Server::Running {
-    httplib::Server http;
+    Running(const ConnectionLimits& limits, std::ostream* log)
+        : http(limits, [this, log](const std::string& line) {
+              if (log == nullptr) return;
+              const std::lock_guard lock(logMutex);
+              *log << line << std::endl;
+          }) {}
+
+    ConnectionServer http;
     Router router;
     std::thread thread;
     std::atomic<bool> finished{false};
@@ -35,8 +50,17 @@ std::string Server::baseUrl() const {
 
 int Server::start(int port) {
     if (running_) throw std::runtime_error("the stand-in is already running");
-    auto running = std::make_unique<Running>();
+    auto running = std::make_unique<Running>(config_.limits, config_.log);
     httplib::Server& http = running->http;
+    // Each connection holds a worker while it waits for its request (at most the read
+    // time-out): enough of them that a handful of stalled clients cannot queue a real one.
+    http.new_task_queue = [workers = config_.workers] {
+        return std::make_unique<httplib::ThreadPool>(workers).release();
+    };
+    http.set_payload_max_length(kPayloadLimit);
+    // What the answers tell clients of the idle connections the read time-out ends.
+    http.set_keep_alive_timeout(std::max<time_t>(
+        1, std::chrono::duration_cast<std::chrono::seconds>(config_.limits.readTimeout).count()));
 
     // The library's default also sets SO_REUSEPORT, which would let a second stand-in share
     // the port silently; a taken port must be an error.
@@ -50,6 +74,7 @@ int Server::start(int port) {
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
     }
     port_ = bound;
+    running->http.widenBacklog();
 
     running->router.add(std::make_unique<HomeRoute>());
     running->router.add(
@@ -69,25 +94,15 @@ int Server::start(int port) {
         response.set_content(reply.body, reply.contentType.c_str());
     });
     http.set_error_handler([](const httplib::Request& /*request*/, httplib::Response& response) {
-        if (response.body.empty()) {
-            const Reply reply = notFound();
-            response.set_content(reply.body, reply.contentType.c_str());
-        }
+        // The connection ends after an answer to a request that could not be read.
+        if (response.status != 404) response.set_header("Connection", "close");
+        if (!response.body.empty()) return;
+        const Reply reply = response.status == 404
+                                ? notFound()
+                                : Reply{response.status, "text/plain; charset=utf-8",
+                                        "The stand-in cannot answer this request.\n"};
+        response.set_content(reply.body, reply.contentType.c_str());
     });
-    if (config_.log != nullptr) {
-        std::ostream* log = config_.log;
-        std::mutex* mutex = &running->logMutex;
-        http.set_logger(
-            [log, mutex](const httplib::Request& request, const httplib::Response& response) {
-                const std::string line = requestLogLine(request.method, request.target,
-                                                        response.status, response.body.size());
-                const std::lock_guard lock(*mutex);
-                *log << line << std::endl;
-            });
-    }
-    // A client that keeps its connection open must not hold up stop() for long.
-    http.set_keep_alive_timeout(1);
-
     std::atomic<bool>& finished = running->finished;
     running->thread = std::thread([&http, &finished] {
         http.listen_after_bind();

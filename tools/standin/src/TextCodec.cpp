@@ -18,6 +18,25 @@ bool isContinuation(unsigned char c) {
     return (c & 0xC0U) == 0x80U;
 }
 
+template <class Keep>
+std::string percentEscaped(std::string_view bytes, Keep keep) {
+    static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                  '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (keep(byte)) {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex.at(byte >> 4U));
+            out.push_back(kHex.at(byte & 0x0FU));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string percentDecode(std::string_view text) {
@@ -102,6 +121,20 @@ std::string decodePlaceName(std::string_view segment) {
     return name;
 }
 
+bool xmlCanCarry(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x20U && byte != '\t' && byte != '\n' && byte != '\r') return false;
+        // U+FFFE and U+FFFF, the only other code points of valid UTF-8 that XML refuses.
+        if (byte == 0xEFU && i + 2 < utf8.size() &&
+            static_cast<unsigned char>(utf8[i + 1]) == 0xBFU &&
+            (static_cast<unsigned char>(utf8[i + 2]) & 0xFEU) == 0xBEU) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string xmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -122,6 +155,17 @@ std::string xmlEscape(std::string_view text) {
             case '\'':
                 out += "&apos;";
                 break;
+            // A reader turns these into blanks in an attribute, and a CR before an LF into
+            // nothing: written as references, a name read back is the name sent.
+            case '\t':
+                out += "&#9;";
+                break;
+            case '\n':
+                out += "&#10;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
             default:
                 out.push_back(c);
         }
@@ -130,21 +174,12 @@ std::string xmlEscape(std::string_view text) {
 }
 
 std::string escapeForLog(std::string_view bytes) {
-    static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                  '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte > 0x20U && byte < 0x7FU) {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex.at(byte >> 4U));
-            out.push_back(kHex.at(byte & 0x0FU));
-        }
-    }
-    return out;
+    return percentEscaped(bytes, [](unsigned char byte) { return byte > 0x20U && byte < 0x7FU; });
+}
+
+std::string escapeForQuotedLog(std::string_view bytes) {
+    return percentEscaped(
+        bytes, [](unsigned char byte) { return byte >= 0x20U && byte < 0x7FU && byte != '"'; });
 }
 
 }  // namespace standin

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "places/PlaceListText.h"
 #include "standin/PlaceRequest.h"
 
 namespace standin {
@@ -19,16 +20,17 @@ struct PlaceListLayout {
     std::size_t longitudeField = 0;
 };
 
-inline constexpr PlaceListLayout kNorwegianLayout{14, 2, 9, 10};
-inline constexpr PlaceListLayout kWorldLayout{17, 4, 12, 13};
+inline constexpr PlaceListLayout kNorwegianLayout{kNoregFieldCount, 2, 9, 10};
+inline constexpr PlaceListLayout kWorldLayout{kVerdaFieldCount, 4, 12, 13};
 
 class PlaceDirectory {
   public:
     // Missing or unreadable lists leave the directory empty for that part of the world.
     static PlaceDirectory load(const std::filesystem::path& folder);
 
-    // Records are TAB-terminated fields back to back; a record's line break is part of its
-    // first field. The first record with a name wins.
+    // Records are cut as tovo cuts them (places/PlaceListText.h): a record's line break is
+    // part of its first field, and a last record without its final TAB still counts. The
+    // first record with a name wins.
     void addList(std::string_view text, const PlaceListLayout& layout, bool norwegian);
 
     std::optional<Coordinates> find(const PlaceRequest& place) const;

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "standin/ConnectionLimits.h"
 #include "standin/PlaceDirectory.h"
 #include "standin/SymbolTable.h"
 
@@ -20,8 +21,11 @@ struct ServerConfig {
     std::function<std::chrono::system_clock::time_point()> clock = [] {
         return std::chrono::system_clock::now();
     };
-    // One line per request; nothing when null.
+    // One line per request and per connection that ended before one; nothing when null.
     std::ostream* log = nullptr;
+    ConnectionLimits limits;
+    // Connections served at once.
+    std::size_t workers = 128;
 };
 
 class Server {
