@@ -21,8 +21,10 @@ int portNumber(const std::string& text) {
 std::string usage() {
     return "usage: tovo-standin [--port N] [--symbols PATH] [--places DIR]\n"
            "  --port N        port on 127.0.0.1 (default 8642; 0 picks a free one)\n"
-           "  --symbols PATH  the weather symbols table (symbols.tsv)\n"
-           "  --places DIR    folder with the place lists noreg.txt and verda.txt\n";
+           "  --symbols PATH  the weather symbols table (default: symbols.tsv in the build's\n"
+           "                  resources)\n"
+           "  --places DIR    folder with the place lists noreg.txt and verda.txt (default: the\n"
+           "                  build's resources)\n";
 }
 
 Options parseCommandLine(const std::vector<std::string>& arguments, const Options& defaults) {

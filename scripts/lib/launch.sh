@@ -1,0 +1,188 @@
+# Starting tovo and what it needs, the one way scripts/run.sh and the end-to-end tests both
+# start them: the stand-in service, a virtual display, the program. Sourced, not run. Every
+# function says why when something does not come up and returns non-zero; tovo_launch_stop
+# ends whatever was started here, by process id.
+#
+# Settings (environment): TOVO_LAUNCH_WAIT, seconds to wait for each start (default 20).
+
+TOVO_LAUNCHED_PIDS=()
+
+# Where the build (scripts/build.sh: build/) puts the two programs.
+tovo_program() { echo "$1/tovo"; }
+tovo_standin_program() { echo "$1/tovo-standin"; }
+
+# The last lines of a log, indented, for a message that says why.
+tovo_log_tail() {
+  if [ -s "$1" ]; then
+    tail -n "${2:-15}" "$1" | sed 's/^/    /' >&2
+  else
+    echo "    (the log $1 is empty)" >&2
+  fi
+}
+
+# Prints the status code of GET PATH on 127.0.0.1:PORT, or nothing when nothing answers
+# in time. Plain bash, so that the launch needs no HTTP client installed.
+tovo_http_status() {
+  local port=$1 path=$2 fd line
+  { exec {fd}<>"/dev/tcp/127.0.0.1/${port}"; } 2>/dev/null || return 1
+  printf 'GET %s HTTP/1.0\r\nHost: 127.0.0.1:%s\r\n\r\n' "$path" "$port" >&"$fd"
+  IFS= read -r -t 5 line <&"$fd" || line=""
+  exec {fd}>&-
+  line=${line%$'\r'}
+  [[ "$line" =~ ^HTTP/[0-9.]+\ ([0-9]{3}) ]] || return 1
+  echo "${BASH_REMATCH[1]}"
+}
+
+# The whole answer to GET PATH on 127.0.0.1:PORT (status line, headers and body).
+tovo_http_get() {
+  local port=$1 path=$2 fd
+  { exec {fd}<>"/dev/tcp/127.0.0.1/${port}"; } 2>/dev/null || return 1
+  printf 'GET %s HTTP/1.0\r\nHost: 127.0.0.1:%s\r\n\r\n' "$path" "$port" >&"$fd"
+  timeout 10 cat <&"$fd"
+  exec {fd}>&-
+}
+
+# Whether anything accepts connections on 127.0.0.1:PORT.
+tovo_port_taken() {
+  local fd
+  { exec {fd}<>"/dev/tcp/127.0.0.1/$1"; } 2>/dev/null || return 1
+  exec {fd}>&-
+}
+
+# tovo_standin_start PROGRAM PORT LOG [OPTION...]
+# Starts the stand-in service on 127.0.0.1:PORT (0: a free port), with its start line and
+# request log in LOG, and returns once it has answered a request for its home page. Sets
+# TOVO_STANDIN_PID, TOVO_STANDIN_PORT and TOVO_STANDIN_URL ("http://127.0.0.1:PORT/").
+tovo_standin_start() {
+  local program=$1 port=$2 log=$3
+  shift 3
+  if [ ! -x "$program" ]; then
+    echo "tovo: there is no stand-in service program at $program (bash scripts/build.sh builds it)." >&2
+    return 1
+  fi
+  mkdir -p "$(dirname "$log")"
+  "$program" --port "$port" "$@" >"$log" 2>&1 &
+  TOVO_STANDIN_PID=$!
+  TOVO_LAUNCHED_PIDS+=("$TOVO_STANDIN_PID")
+
+  local started="" tries=$(( ${TOVO_LAUNCH_WAIT:-20} * 10 ))
+  while [ "$tries" -gt 0 ]; do
+    started=$(sed -n 's|^tovo-standin listening on http://127\.0\.0\.1:\([0-9][0-9]*\)$|\1|p' "$log")
+    [ -n "$started" ] && break
+    kill -0 "$TOVO_STANDIN_PID" 2>/dev/null || break
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  if [ -z "$started" ]; then
+    if kill -0 "$TOVO_STANDIN_PID" 2>/dev/null; then
+      echo "tovo: the stand-in service ($program) did not start within ${TOVO_LAUNCH_WAIT:-20} s. The last lines of $log:" >&2
+      kill "$TOVO_STANDIN_PID" 2>/dev/null
+    else
+      local status=0
+      wait "$TOVO_STANDIN_PID" || status=$?
+      echo "tovo: the stand-in service ($program) stopped at start (exit status $status). The last lines of $log:" >&2
+    fi
+    tovo_log_tail "$log"
+    return 1
+  fi
+
+  local answer
+  answer=$(tovo_http_status "$started" /) || answer=""
+  if [ "$answer" != 200 ]; then
+    echo "tovo: the stand-in service says it listens on 127.0.0.1:${started}, but its home page got ${answer:-no answer}. The last lines of $log:" >&2
+    tovo_log_tail "$log"
+    kill "$TOVO_STANDIN_PID" 2>/dev/null
+    return 1
+  fi
+  TOVO_STANDIN_PORT=$started
+  TOVO_STANDIN_URL="http://127.0.0.1:${started}/"
+}
+
+# tovo_standin_wait_for_request LOG LINE [SECONDS]
+# Waits until the stand-in's log LOG holds a line that begins with LINE, such as
+# "GET /place/Norway/Vestland/Bergen/Bergen/forecast.xml 200": proof that a request reached
+# the service and was answered. Says what the log holds when none comes.
+tovo_standin_wait_for_request() {
+  local log=$1 line=$2 tries=$(( ${3:-10} * 10 ))
+  while [ "$tries" -gt 0 ]; do
+    awk -v want="$line" 'index($0, want) == 1 { found = 1 } END { exit !found }' "$log" 2>/dev/null &&
+      return 0
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  echo "tovo: the stand-in service got no request \"$line\". The last lines of $log:" >&2
+  tovo_log_tail "$log"
+  return 1
+}
+
+# Starts a virtual display of one 1024 x 768 screen on a free display number; sets
+# TOVO_DISPLAY (":N").
+tovo_virtual_display_start() {
+  local numberFile
+  numberFile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+  TOVO_LAUNCHED_PIDS+=($!)
+  local pid=$! tries=$(( ${TOVO_LAUNCH_WAIT:-20} * 10 ))
+  while [ "$tries" -gt 0 ] && [ ! -s "$numberFile" ] && kill -0 "$pid" 2>/dev/null; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  local number
+  number=$(tr -dc '0-9' <"$numberFile")
+  rm -f "$numberFile"
+  if [ -z "$number" ]; then
+    echo "tovo: the virtual display (Xvfb) did not start." >&2
+    return 1
+  fi
+  TOVO_DISPLAY=":${number}"
+}
+
+# tovo_start_on_display PROGRAM LOG
+# Starts tovo on TOVO_DISPLAY with its log in LOG and returns once it has ended its
+# initialization; sets TOVO_PID. tovo gets Qt's X11 platform whatever the caller's
+# environment asks for: this is the real window.
+tovo_start_on_display() {
+  local program=$1 log=$2
+  mkdir -p "$(dirname "$log")"
+  QT_QPA_PLATFORM=xcb DISPLAY="$TOVO_DISPLAY" "$program" 2>"$log" &
+  TOVO_PID=$!
+  TOVO_LAUNCHED_PIDS+=("$TOVO_PID")
+  local tries=$(( ${TOVO_LAUNCH_WAIT:-20} * 10 ))
+  while [ "$tries" -gt 0 ]; do
+    grep -q "] Ended initialization$" "$log" 2>/dev/null && return 0
+    if ! kill -0 "$TOVO_PID" 2>/dev/null; then
+      local status=0
+      wait "$TOVO_PID" || status=$?
+      echo "tovo stopped during start-up (exit status $status). The last lines of $log:" >&2
+      tovo_log_tail "$log"
+      return 1
+    fi
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  echo "tovo did not end its initialization within ${TOVO_LAUNCH_WAIT:-20} s. The last lines of $log:" >&2
+  tovo_log_tail "$log"
+  return 1
+}
+
+# Saves the virtual display's whole screen to FILE.
+tovo_screenshot() {
+  DISPLAY="$TOVO_DISPLAY" import -window root "$1" && [ -s "$1" ] && return 0
+  echo "tovo: no screenshot could be taken of the virtual display $TOVO_DISPLAY." >&2
+  return 1
+}
+
+# Ends everything started here, the last started first, and waits for each.
+tovo_launch_stop() {
+  local i pid
+  for ((i = ${#TOVO_LAUNCHED_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${TOVO_LAUNCHED_PIDS[i]}
+    { kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; } || true
+  done
+  TOVO_LAUNCHED_PIDS=()
+
+# Where the build (scripts/build.sh: build/) puts the two programs.
+tovo_program() { echo "$1/tovo"; }
+tovo_standin_program() { echo "$1/tovo-standin"; }
+  return 0
+}
