@@ -11,6 +11,31 @@ TOVO_LAUNCHED_PIDS=()
 tovo_program() { echo "$1/tovo"; }
 tovo_standin_program() { echo "$1/tovo-standin"; }
 
+# tovo_poll SECONDS COMMAND...
+# Runs COMMAND every tenth of a second until it succeeds (0), says to give up (2, returned
+# at once) or SECONDS have passed (1).
+tovo_poll() {
+  local tries=$(( $1 * 10 )) status
+  shift
+  while true; do
+    if "$@"; then return 0; else status=$?; fi
+    [ "$status" -ne 2 ] || return 2
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# Whether process PID still runs; 2 (give up, for tovo_poll) when it has ended.
+tovo_running() { kill -0 "$1" 2>/dev/null || return 2; }
+
+# Sets TOVO_EXIT_STATUS to the exit status of the ended child process PID (in this shell:
+# a subshell cannot wait for it).
+tovo_reap() {
+  TOVO_EXIT_STATUS=0
+  wait "$1" || TOVO_EXIT_STATUS=$?
+}
+
 # The last lines of a log, indented, for a message that says why.
 tovo_log_tail() {
   if [ -s "$1" ]; then
@@ -21,19 +46,17 @@ tovo_log_tail() {
 }
 
 # Prints the status code of GET PATH on 127.0.0.1:PORT, or nothing when nothing answers
-# in time. Plain bash, so that the launch needs no HTTP client installed.
+# in time.
 tovo_http_status() {
-  local port=$1 path=$2 fd line
-  { exec {fd}<>"/dev/tcp/127.0.0.1/${port}"; } 2>/dev/null || return 1
-  printf 'GET %s HTTP/1.0\r\nHost: 127.0.0.1:%s\r\n\r\n' "$path" "$port" >&"$fd"
-  IFS= read -r -t 5 line <&"$fd" || line=""
-  exec {fd}>&-
+  local line
+  line=$(tovo_http_get "$1" "$2" | head -n 1) || true
   line=${line%$'\r'}
   [[ "$line" =~ ^HTTP/[0-9.]+\ ([0-9]{3}) ]] || return 1
   echo "${BASH_REMATCH[1]}"
 }
 
-# The whole answer to GET PATH on 127.0.0.1:PORT (status line, headers and body).
+# The whole answer to GET PATH on 127.0.0.1:PORT (status line, headers and body). Plain
+# bash, so that the launch needs no HTTP client installed.
 tovo_http_get() {
   local port=$1 path=$2 fd
   { exec {fd}<>"/dev/tcp/127.0.0.1/${port}"; } 2>/dev/null || return 1
@@ -65,28 +88,22 @@ tovo_standin_start() {
   TOVO_STANDIN_PID=$!
   TOVO_LAUNCHED_PIDS+=("$TOVO_STANDIN_PID")
 
-  local started="" tries=$(( ${TOVO_LAUNCH_WAIT:-20} * 10 ))
-  while [ "$tries" -gt 0 ]; do
-    started=$(sed -n 's|^tovo-standin listening on http://127\.0\.0\.1:\([0-9][0-9]*\)$|\1|p' "$log")
-    [ -n "$started" ] && break
-    kill -0 "$TOVO_STANDIN_PID" 2>/dev/null || break
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  if [ -z "$started" ]; then
-    if kill -0 "$TOVO_STANDIN_PID" 2>/dev/null; then
-      echo "tovo: the stand-in service ($program) did not start within ${TOVO_LAUNCH_WAIT:-20} s. The last lines of $log:" >&2
-      kill "$TOVO_STANDIN_PID" 2>/dev/null
-    else
-      local status=0
-      wait "$TOVO_STANDIN_PID" || status=$?
-      echo "tovo: the stand-in service ($program) stopped at start (exit status $status). The last lines of $log:" >&2
-    fi
+  local wait=${TOVO_LAUNCH_WAIT:-20} status=0
+  tovo_poll "$wait" tovo__standin_listening "$log" "$TOVO_STANDIN_PID" || status=$?
+  if [ "$status" -eq 1 ]; then
+    echo "tovo: the stand-in service ($program) did not start within $wait s. The last lines of $log:" >&2
+    kill "$TOVO_STANDIN_PID" 2>/dev/null
+  elif [ "$status" -eq 2 ]; then
+    tovo_reap "$TOVO_STANDIN_PID"
+    echo "tovo: the stand-in service ($program) stopped at start (exit status $TOVO_EXIT_STATUS). The last lines of $log:" >&2
+  fi
+  if [ "$status" -ne 0 ]; then
     tovo_log_tail "$log"
     return 1
   fi
 
-  local answer
+  local started answer
+  started=$(tovo__standin_port "$log")
   answer=$(tovo_http_status "$started" /) || answer=""
   if [ "$answer" != 200 ]; then
     echo "tovo: the stand-in service says it listens on 127.0.0.1:${started}, but its home page got ${answer:-no answer}. The last lines of $log:" >&2
@@ -98,36 +115,42 @@ tovo_standin_start() {
   TOVO_STANDIN_URL="http://127.0.0.1:${started}/"
 }
 
+# The port named by the stand-in's start line in LOG, if it printed one.
+tovo__standin_port() {
+  sed -n 's|^tovo-standin listening on http://127\.0\.0\.1:\([0-9][0-9]*\)$|\1|p' "$1"
+}
+
+tovo__standin_listening() {
+  [ -n "$(tovo__standin_port "$1")" ] && return 0
+  tovo_running "$2" && return 1
+  return 2
+}
+
 # tovo_standin_wait_for_request LOG LINE [SECONDS]
 # Waits until the stand-in's log LOG holds a line that begins with LINE, such as
 # "GET /place/Norway/Vestland/Bergen/Bergen/forecast.xml 200": proof that a request reached
 # the service and was answered. Says what the log holds when none comes.
 tovo_standin_wait_for_request() {
-  local log=$1 line=$2 tries=$(( ${3:-10} * 10 ))
-  while [ "$tries" -gt 0 ]; do
-    awk -v want="$line" 'index($0, want) == 1 { found = 1 } END { exit !found }' "$log" 2>/dev/null &&
-      return 0
-    sleep 0.1
-    tries=$((tries - 1))
-  done
+  local log=$1 line=$2
+  tovo_poll "${3:-10}" tovo__log_has_line_starting "$log" "$line" && return 0
   echo "tovo: the stand-in service got no request \"$line\". The last lines of $log:" >&2
   tovo_log_tail "$log"
   return 1
 }
 
+tovo__log_has_line_starting() {
+  awk -v want="$2" 'index($0, want) == 1 { found = 1 } END { exit !found }' "$1" 2>/dev/null
+}
+
 # Starts a virtual display of one 1024 x 768 screen on a free display number; sets
 # TOVO_DISPLAY (":N").
 tovo_virtual_display_start() {
-  local numberFile
+  local numberFile pid number
   numberFile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
-  TOVO_LAUNCHED_PIDS+=($!)
-  local pid=$! tries=$(( ${TOVO_LAUNCH_WAIT:-20} * 10 ))
-  while [ "$tries" -gt 0 ] && [ ! -s "$numberFile" ] && kill -0 "$pid" 2>/dev/null; do
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  local number
+  pid=$!
+  TOVO_LAUNCHED_PIDS+=("$pid")
+  tovo_poll "${TOVO_LAUNCH_WAIT:-20}" tovo__display_numbered "$numberFile" "$pid" || true
   number=$(tr -dc '0-9' <"$numberFile")
   rm -f "$numberFile"
   if [ -z "$number" ]; then
@@ -137,32 +160,38 @@ tovo_virtual_display_start() {
   TOVO_DISPLAY=":${number}"
 }
 
+tovo__display_numbered() {
+  [ -s "$1" ] && return 0
+  tovo_running "$2" && return 1
+  return 2
+}
+
 # tovo_start_on_display PROGRAM LOG
 # Starts tovo on TOVO_DISPLAY with its log in LOG and returns once it has ended its
 # initialization; sets TOVO_PID. tovo gets Qt's X11 platform whatever the caller's
 # environment asks for: this is the real window.
 tovo_start_on_display() {
-  local program=$1 log=$2
+  local program=$1 log=$2 wait=${TOVO_LAUNCH_WAIT:-20} status=0
   mkdir -p "$(dirname "$log")"
   QT_QPA_PLATFORM=xcb DISPLAY="$TOVO_DISPLAY" "$program" 2>"$log" &
   TOVO_PID=$!
   TOVO_LAUNCHED_PIDS+=("$TOVO_PID")
-  local tries=$(( ${TOVO_LAUNCH_WAIT:-20} * 10 ))
-  while [ "$tries" -gt 0 ]; do
-    grep -q "] Ended initialization$" "$log" 2>/dev/null && return 0
-    if ! kill -0 "$TOVO_PID" 2>/dev/null; then
-      local status=0
-      wait "$TOVO_PID" || status=$?
-      echo "tovo stopped during start-up (exit status $status). The last lines of $log:" >&2
-      tovo_log_tail "$log"
-      return 1
-    fi
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  echo "tovo did not end its initialization within ${TOVO_LAUNCH_WAIT:-20} s. The last lines of $log:" >&2
+  tovo_poll "$wait" tovo__initialized "$log" "$TOVO_PID" || status=$?
+  [ "$status" -ne 0 ] || return 0
+  if [ "$status" -eq 2 ]; then
+    tovo_reap "$TOVO_PID"
+    echo "tovo stopped during start-up (exit status $TOVO_EXIT_STATUS). The last lines of $log:" >&2
+  else
+    echo "tovo did not end its initialization within $wait s. The last lines of $log:" >&2
+  fi
   tovo_log_tail "$log"
   return 1
+}
+
+tovo__initialized() {
+  grep -q "] Ended initialization$" "$1" 2>/dev/null && return 0
+  tovo_running "$2" && return 1
+  return 2
 }
 
 # Saves the virtual display's whole screen to FILE.
@@ -180,9 +209,4 @@ tovo_launch_stop() {
     { kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; } || true
   done
   TOVO_LAUNCHED_PIDS=()
-
-# Where the build (scripts/build.sh: build/) puts the two programs.
-tovo_program() { echo "$1/tovo"; }
-tovo_standin_program() { echo "$1/tovo-standin"; }
-  return 0
 }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <sstream>
 #include <vector>
@@ -143,28 +142,32 @@ TEST(StandInServerForecasts, BothEscapingsOfANameGiveTheSameDocument) {
 TEST(StandInServerForecasts, NamesThatXmlCannotCarryAreNotFound) {
     Server server(config());
     auto client = clientFor(server.start(0));
-    for (const char* path :
-         {"/place/Land/Region/Nul%00Town/forecast.xml", "/place/Land/Region/Bell%07/forecast.xml",
-          "/place/Land/Re%1Fgion/Town/forecast.xml",
-          "/place/Norway/County/Kom%0Bmune/Town/forecast.xml",
-          "/place/La%0Cnd/Region/Town/forecast.xml",
-          "/place/Land/Region/Non%EF%BF%BEcharacter/forecast.xml",
-          "/place/Land/Region/Non%EF%BF%BF/forecast.xml"}) {
-        const auto result = client.Get(path);
-        ASSERT_TRUE(result) << path;
-        EXPECT_EQ(result->status, 404) << path;
-        EXPECT_TRUE(result->get_header_value("Content-Type").starts_with("text/plain")) << path;
-    }
-    // Their neighbours make documents.
-    for (const char* path : {"/place/Land/Region/Del%7F/forecast.xml",
-                             "/place/Land/Region/Next%C2%85Line/forecast.xml",
-                             "/place/Land/Region/Next%85Line/forecast.xml",
-                             "/place/Land/Region/U%EF%BF%BD/forecast.xml"}) {
-        const auto result = client.Get(path);
-        ASSERT_TRUE(result) << path;
-        EXPECT_EQ(result->status, 200) << path;
-        const auto parsed = parseForecast(result->body);
-        EXPECT_TRUE(parsed.wellFormed) << path << ": " << parsed.error;
+    struct Case {
+        const char* path;
+        int status;
+    };
+    for (const Case& c : {Case{"/place/Land/Region/Nul%00Town/forecast.xml", 404},
+                          Case{"/place/Land/Region/Bell%07/forecast.xml", 404},
+                          Case{"/place/Land/Re%1Fgion/Town/forecast.xml", 404},
+                          Case{"/place/Norway/County/Kom%0Bmune/Town/forecast.xml", 404},
+                          Case{"/place/La%0Cnd/Region/Town/forecast.xml", 404},
+                          Case{"/place/Land/Region/Non%EF%BF%BEcharacter/forecast.xml", 404},
+                          Case{"/place/Land/Region/Non%EF%BF%BF/forecast.xml", 404},
+                          // Their neighbours make documents.
+                          Case{"/place/Land/Region/Del%7F/forecast.xml", 200},
+                          Case{"/place/Land/Region/Next%C2%85Line/forecast.xml", 200},
+                          Case{"/place/Land/Region/Next%85Line/forecast.xml", 200},
+                          Case{"/place/Land/Region/U%EF%BF%BD/forecast.xml", 200}}) {
+        const auto result = client.Get(c.path);
+        ASSERT_TRUE(result) << c.path;
+        EXPECT_EQ(result->status, c.status) << c.path;
+        if (c.status == 404) {
+            EXPECT_TRUE(result->get_header_value("Content-Type").starts_with("text/plain"))
+                << c.path;
+        } else {
+            const auto parsed = parseForecast(result->body);
+            EXPECT_TRUE(parsed.wellFormed) << c.path << ": " << parsed.error;
+        }
     }
 }
 
@@ -213,14 +216,7 @@ FileDescriptor stalledClient(int port, std::string_view start) {
 std::string readUntilClosed(const FileDescriptor& socket) {
     const timeval limit{10, 0};
     ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    std::string received;
-    std::array<char, 4096> buffer{};
-    while (true) {
-        const ssize_t count = ::recv(socket.get(), buffer.data(), buffer.size(), 0);
-        if (count <= 0) break;
-        received.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    return received;
+    return tovo::test::receiveUntilClosed(socket.get());
 }
 
 std::string localAddress(const FileDescriptor& socket) {
@@ -234,6 +230,7 @@ TEST(StandInServerClients, StalledAndSilentClientsDoNotHoldUpARequest) {
     Server server(config());
     const int port = server.start(0);
     std::vector<FileDescriptor> stalled;
+    stalled.reserve(80);
     for (int i = 0; i < 40; ++i) {
         stalled.push_back(
             stalledClient(port, i % 2 == 0 ? "GET /place/No" : "GET / HTTP/1.1\r\nHo"));
@@ -318,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(StandInServerClients, AHugeRequestBodyIsNotReadWhole) {
-    const std::string chunk(64 * 1024, 'x');
+    const std::string chunk(std::size_t{64} * 1024, 'x');
     struct Case {
         const char* head;
         std::string unit;  // sent again and again after the head

@@ -62,7 +62,7 @@ TEST(XmlCharacters, ControlsOtherThanBlanksAndTheTwoNonCharactersCannotBeCarried
                                 ""}) {
         EXPECT_TRUE(xmlCanCarry(carried)) << escapeForLog(carried);
     }
-    for (const std::string refused :
+    for (const std::string& refused :
          {std::string("nul\0inside", 10), std::string("\x01"), std::string("a\x08"),
           std::string("\x0B"), std::string("\x0C"), std::string("\x1F"),
           std::string("\xEF\xBF\xBE"), std::string("end\xEF\xBF\xBF")}) {

@@ -12,10 +12,14 @@ namespace tovo::test {
 std::string rawExchange(int port, std::string_view request) {
     const FileDescriptor socket = connectToLoopback(port);
     if (!sendAll(socket.get(), request)) return {};
+    return receiveUntilClosed(socket.get());
+}
+
+std::string receiveUntilClosed(int fd) {
     std::string received;
     std::array<char, 4096> buffer{};
     while (true) {
-        const ssize_t count = ::recv(socket.get(), buffer.data(), buffer.size(), 0);
+        const ssize_t count = ::recv(fd, buffer.data(), buffer.size(), 0);
         if (count <= 0) break;
         received.append(buffer.data(), static_cast<std::size_t>(count));
     }

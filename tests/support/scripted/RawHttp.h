@@ -22,6 +22,9 @@ struct RawResponse {
 
 // Throws std::system_error when it cannot connect.
 std::string rawExchange(int port, std::string_view request);
+// Everything that arrives on the connected socket until the peer closes it (or a receive
+// time-out set on the socket ends the wait).
+std::string receiveUntilClosed(int fd);
 // Status line, headers and the bytes after the blank line; nothing when it is no HTTP answer.
 std::optional<RawResponse> parseRawResponse(std::string_view bytes);
 

@@ -43,9 +43,13 @@ bool waitReadable(socket_t sock, milliseconds timeout, const std::atomic<socket_
     return false;
 }
 
-std::string addressText(const sockaddr_storage& address, int& port) {
-    std::array<char, INET6_ADDRSTRLEN> text{};
+// The address that getpeername or getsockname gives for the socket, as text and port.
+void addressOf(socket_t sock, int (*get)(int, sockaddr*, socklen_t*), std::string& ip, int& port) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
     port = -1;
+    if (get(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
+    std::array<char, INET6_ADDRSTRLEN> text{};
     if (address.ss_family == AF_INET) {
         const auto& in = reinterpret_cast<const sockaddr_in&>(address);
         ::inet_ntop(AF_INET, &in.sin_addr, text.data(), text.size());
@@ -55,7 +59,7 @@ std::string addressText(const sockaddr_storage& address, int& port) {
         ::inet_ntop(AF_INET6, &in6.sin6_addr, text.data(), text.size());
         port = ntohs(in6.sin6_port);
     }
-    return text.data();
+    ip = text.data();
 }
 
 // One connection as the library reads and writes it, buffered as the library's own stream is
@@ -100,21 +104,11 @@ class ConnectionStream final : public httplib::Stream {
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        port = -1;
-        if (::getpeername(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            ip = addressText(address, port);
-        }
+        addressOf(sock_, ::getpeername, ip, port);
     }
 
     void get_local_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        port = -1;
-        if (::getsockname(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            ip = addressText(address, port);
-        }
+        addressOf(sock_, ::getsockname, ip, port);
     }
 
     socket_t socket() const override { return sock_; }

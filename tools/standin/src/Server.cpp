@@ -19,7 +19,7 @@ namespace standin {
 namespace {
 
 // Bodies are never needed: the service answers GET. A few over-long headers still fit.
-constexpr std::size_t kPayloadLimit = 64 * 1024;
+constexpr std::size_t kPayloadLimit = std::size_t{64} * 1024;
 
 }  // namespace
 

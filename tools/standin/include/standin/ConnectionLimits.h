@@ -12,7 +12,7 @@ struct ConnectionLimits {
     std::chrono::milliseconds readTimeout{1000};
     std::chrono::milliseconds writeTimeout{5000};
     // Bytes read for one request, head and body: past them the request fails unanswered.
-    std::size_t requestBytes = 128 * 1024;
+    std::size_t requestBytes = std::size_t{128} * 1024;
 };
 
 }  // namespace standin
