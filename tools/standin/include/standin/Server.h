@@ -23,7 +23,7 @@ struct ServerConfig {
     };
     // One line per request and per connection that ended before one; nothing when null.
     std::ostream* log = nullptr;
-    ConnectionLimits limits;
+    ConnectionLimits limits{};
     // Connections served at once.
     std::size_t workers = 128;
 };
