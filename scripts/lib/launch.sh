@@ -5,7 +5,10 @@
 #
 # Settings (environment): TOVO_LAUNCH_WAIT, seconds to wait for each start (default 20).
 
+# The processes started here, each with its start time: the number of a process that has
+# ended and been reaped can soon be another's, and that one must never be signalled.
 TOVO_LAUNCHED_PIDS=()
+declare -A TOVO_LAUNCHED_SINCE=()
 
 # Where the build (scripts/build.sh: build/) puts the two programs.
 tovo_program() { echo "$1/tovo"; }
@@ -26,8 +29,34 @@ tovo_poll() {
   done
 }
 
-# Whether process PID still runs; 2 (give up, for tovo_poll) when it has ended.
-tovo_running() { kill -0 "$1" 2>/dev/null || return 2; }
+# The start time of process PID (clock ticks after boot), or nothing when there is none.
+tovo__start_time() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  # After "PID (NAME) " the fields count from the third; the start time is the 22nd.
+  read -r -a fields <<<"${stat##*) }"
+  echo "${fields[19]}"
+}
+
+# Records process PID, just started in the background, as started here.
+tovo__launched() {
+  TOVO_LAUNCHED_PIDS+=("$1")
+  TOVO_LAUNCHED_SINCE[$1]=$(tovo__start_time "$1")
+}
+
+# Whether the process PID started here still runs; 2 (give up, for tovo_poll) when it has
+# ended.
+tovo_running() {
+  local since=${TOVO_LAUNCHED_SINCE[$1]:-}
+  [ -n "$since" ] && [ "$(tovo__start_time "$1")" = "$since" ] || return 2
+}
+
+# Ends the process PID started here, if it still runs, and waits for it.
+tovo__end() {
+  tovo_running "$1" || return 0
+  kill "$1" 2>/dev/null || return 0
+  wait "$1" 2>/dev/null || true
+}
 
 # Sets TOVO_EXIT_STATUS to the exit status of the ended child process PID (in this shell:
 # a subshell cannot wait for it).
@@ -86,13 +115,13 @@ tovo_standin_start() {
   mkdir -p "$(dirname "$log")"
   "$program" --port "$port" "$@" >"$log" 2>&1 &
   TOVO_STANDIN_PID=$!
-  TOVO_LAUNCHED_PIDS+=("$TOVO_STANDIN_PID")
+  tovo__launched "$TOVO_STANDIN_PID"
 
   local wait=${TOVO_LAUNCH_WAIT:-20} status=0
   tovo_poll "$wait" tovo__standin_listening "$log" "$TOVO_STANDIN_PID" || status=$?
   if [ "$status" -eq 1 ]; then
     echo "tovo: the stand-in service ($program) did not start within $wait s. The last lines of $log:" >&2
-    kill "$TOVO_STANDIN_PID" 2>/dev/null
+    tovo__end "$TOVO_STANDIN_PID"
   elif [ "$status" -eq 2 ]; then
     tovo_reap "$TOVO_STANDIN_PID"
     echo "tovo: the stand-in service ($program) stopped at start (exit status $TOVO_EXIT_STATUS). The last lines of $log:" >&2
@@ -108,7 +137,7 @@ tovo_standin_start() {
   if [ "$answer" != 200 ]; then
     echo "tovo: the stand-in service says it listens on 127.0.0.1:${started}, but its home page got ${answer:-no answer}. The last lines of $log:" >&2
     tovo_log_tail "$log"
-    kill "$TOVO_STANDIN_PID" 2>/dev/null
+    tovo__end "$TOVO_STANDIN_PID"
     return 1
   fi
   TOVO_STANDIN_PORT=$started
@@ -149,7 +178,7 @@ tovo_virtual_display_start() {
   numberFile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
   pid=$!
-  TOVO_LAUNCHED_PIDS+=("$pid")
+  tovo__launched "$pid"
   tovo_poll "${TOVO_LAUNCH_WAIT:-20}" tovo__display_numbered "$numberFile" "$pid" || true
   number=$(tr -dc '0-9' <"$numberFile")
   rm -f "$numberFile"
@@ -175,7 +204,7 @@ tovo_start_on_display() {
   mkdir -p "$(dirname "$log")"
   QT_QPA_PLATFORM=xcb DISPLAY="$TOVO_DISPLAY" "$program" 2>"$log" &
   TOVO_PID=$!
-  TOVO_LAUNCHED_PIDS+=("$TOVO_PID")
+  tovo__launched "$TOVO_PID"
   tovo_poll "$wait" tovo__initialized "$log" "$TOVO_PID" || status=$?
   [ "$status" -ne 0 ] || return 0
   if [ "$status" -eq 2 ]; then
@@ -203,10 +232,10 @@ tovo_screenshot() {
 
 # Ends everything started here, the last started first, and waits for each.
 tovo_launch_stop() {
-  local i pid
+  local i
   for ((i = ${#TOVO_LAUNCHED_PIDS[@]} - 1; i >= 0; i--)); do
-    pid=${TOVO_LAUNCHED_PIDS[i]}
-    { kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; } || true
+    tovo__end "${TOVO_LAUNCHED_PIDS[i]}"
   done
   TOVO_LAUNCHED_PIDS=()
+  TOVO_LAUNCHED_SINCE=()
 }

@@ -65,11 +65,22 @@ check_failure listens-silently "$work/listens-silently" 0 "listens on 127.0.0.1:
 
 # Stopping ends what was started, the failed starts included.
 pids=("${TOVO_LAUNCHED_PIDS[@]}")
+declare -A since
+for pid in "${pids[@]}"; do since[$pid]=${TOVO_LAUNCHED_SINCE[$pid]}; done
+tovo_running "$running" || fail "the stand-in ended before the stop"
+# A number recorded here that now names another process (started at another time): the
+# stop must leave that process alone.
+sleep 60 &
+other=$!
+TOVO_LAUNCHED_PIDS+=("$other")
+TOVO_LAUNCHED_SINCE[$other]=1
 tovo_launch_stop
+kill -0 "$other" 2>/dev/null || fail "the stop ended a process it had not started"
+kill "$other"
 for pid in "${pids[@]}"; do
-  ! kill -0 "$pid" 2>/dev/null || fail "process $pid still runs after the stop"
+  [ ! -e "/proc/$pid" ] || [ "$(tovo__start_time "$pid")" != "${since[$pid]}" ] ||
+    fail "process $pid still runs after the stop"
 done
-! kill -0 "$running" 2>/dev/null || fail "the stand-in still runs"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed" >&2

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "ParsedForecast.h"
+#include "standin/Server.h"
 #include "support/scripted/RawHttp.h"
 #include "support/scripted/Socket.h"
-#include "standin/Server.h"
 
 namespace standin {
 namespace {

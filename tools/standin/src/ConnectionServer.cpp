@@ -156,31 +156,44 @@ class ConnectionStream final : public httplib::Stream {
     bool crLast_ = false;
 };
 
-// What the library's logger saw of the request being served on this thread.
-struct Answer {
-    bool given = false;
-    std::string method;
-    std::string target;
-    int status = 0;
-    std::size_t bytes = 0;
-    // A body was announced that the library did not read (it reads none for a GET).
-    bool bodyLeft = false;
+// The request being answered on this thread, and what the connection's loop must know of
+// the answer.
+struct Exchange {
+    const ConnectionStream* stream = nullptr;
+    bool answered = false;
+    // What follows on the connection cannot be taken for a request.
+    bool endConnection = false;
 };
 
-thread_local Answer* currentAnswer = nullptr;
+thread_local Exchange* currentExchange = nullptr;
+
+// A body was announced that the library did not read (it reads none for a GET).
+bool bodyLeftUnread(const httplib::Request& request) {
+    const std::string length = request.get_header_value("Content-Length");
+    const bool announced = !length.empty() && length != "0";
+    return request.body.empty() && (announced || request.has_header("Transfer-Encoding"));
+}
 
 }  // namespace
 
 ConnectionServer::ConnectionServer(ConnectionLimits limits, LineLog log)
     : limits_(limits), log_(std::move(log)) {
-    set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        if (currentAnswer == nullptr) return;
-        const bool announced = request.get_header_value("Content-Length", 0) != "" &&
-                               request.get_header_value("Content-Length", 0) != "0";
-        const bool bodyLeft =
-            request.body.empty() && (announced || request.has_header("Transfer-Encoding"));
-        *currentAnswer = {
-            true, request.method, request.target, response.status, response.body.size(), bodyLeft};
+    // Called before the answer is sent, so that a client that has its answer finds its line
+    // in the log.
+    set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        Exchange* exchange = currentExchange;
+        if (exchange == nullptr) return;
+        exchange->answered = true;
+        const int status = response.status;
+        if (status == 400 || status == 414) {
+            log_(refusedRequestLogLine(exchange->stream->requestLine(),
+                                       exchange->stream->requestLineLength(), status,
+                                       response.body.size()));
+            exchange->endConnection = true;
+        } else {
+            log_(requestLogLine(request.method, request.target, status, response.body.size()));
+            exchange->endConnection = status == 413 || bodyLeftUnread(request);
+        }
     });
 }
 
@@ -191,32 +204,23 @@ void ConnectionServer::widenBacklog() {
 
 bool ConnectionServer::process_and_close_socket(socket_t sock) {
     ConnectionStream stream(sock, limits_, svr_sock_);
-    Answer answer;
-    currentAnswer = &answer;
+    Exchange exchange;
+    currentExchange = &exchange;
     bool served = false;
     bool kept = true;
     std::size_t left = keep_alive_max_count_;
     while (kept && left > 0 && waitReadable(sock, limits_.readTimeout, svr_sock_)) {
         stream.startRequest();
-        answer = {};
+        exchange = {&stream};
         bool closed = false;
-        kept = process_request(stream, left == 1, closed, nullptr) && !closed;
+        kept = process_request(stream, left == 1, closed, nullptr) && !closed &&
+               !exchange.endConnection;
         --left;
-        if (!answer.given) break;
+        if (!exchange.answered) break;
         served = true;
-        if (answer.status == 400 || answer.status == 414) {
-            log_(refusedRequestLogLine(stream.requestLine(), stream.requestLineLength(),
-                                       answer.status, answer.bytes));
-            // What follows a request that could not be read cannot be trusted to be one.
-            kept = false;
-        } else {
-            log_(requestLogLine(answer.method, answer.target, answer.status, answer.bytes));
-            // What is left of an unread body would be taken for the next request.
-            if (answer.status == 413 || answer.bodyLeft) kept = false;
-        }
     }
-    currentAnswer = nullptr;
-    if (!answer.given && (!served || stream.consumed() > 0)) {
+    currentExchange = nullptr;
+    if (!exchange.answered && (!served || stream.consumed() > 0)) {
         std::string ip;
         int port = -1;
         stream.get_remote_ip_and_port(ip, port);
