@@ -31,7 +31,7 @@ tovo_poll() {
 
 # The start time of process PID (clock ticks after boot), or nothing when there is none.
 tovo__start_time() {
-  local stat
+  local stat fields
   stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
   # After "PID (NAME) " the fields count from the third; the start time is the 22nd.
   read -r -a fields <<<"${stat##*) }"

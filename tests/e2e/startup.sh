@@ -36,7 +36,7 @@ sleep 1
 DISPLAY="$TOVO_DISPLAY" xwininfo -root -tree | grep -q '"tovo": ("tovo" "tovo")  1024x768' ||
   { echo "no 1024x768 tovo window" >&2; exit 1; }
 tovo_screenshot "$shot"
-kill -0 "$TOVO_PID" || { echo "tovo exited early" >&2; exit 1; }
+tovo_running "$TOVO_PID" || { echo "tovo exited early" >&2; exit 1; }
 
 for line in "VDDDLLLL" "allPlaces: " "NO FAVES" "Ended initialization"; do
   grep -q "] $line" "$log" || { echo "missing log line: $line" >&2; cat "$log" >&2; exit 1; }
