@@ -37,6 +37,11 @@ void Image::setPreferHighDensity(bool prefer) {
     preferHighDensity = prefer;
 }
 
+bool Image::prefersHighDensity() {
+    std::lock_guard lock(cacheMutex);
+    return preferHighDensity;
+}
+
 void Image::clearCache() {
     std::lock_guard lock(cacheMutex);
     cache.clear();
@@ -67,14 +72,16 @@ std::shared_ptr<Image> Image::imageNamed(std::string_view name) {
     return image;
 }
 
-std::shared_ptr<Image> Image::imageWithData(std::string_view bytes) {
+std::shared_ptr<Image> Image::imageWithData(std::string_view bytes, double scale) {
     QImage img;
-    if (bytes.empty() || !img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                           static_cast<int>(bytes.size()))) {
+    if (bytes.empty() || scale <= 0 ||
+        !img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                          static_cast<int>(bytes.size()))) {
         return nullptr;
     }
     auto data = std::make_shared<Image::Data>();
     data->pixels = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    data->scale = scale;
     return std::make_shared<Image>(data);
 }
 

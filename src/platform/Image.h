@@ -17,12 +17,14 @@ class Image {
     // The image resource of that name ("tile.png", or "12", which means "12.png"), or null
     // for an empty name or one that names no image resource.
     static std::shared_ptr<Image> imageNamed(std::string_view name);
-    // An image decoded from bytes, or null when they are not an image.
-    static std::shared_ptr<Image> imageWithData(std::string_view bytes);
+    // An image decoded from bytes with `scale` pixels per point, or null when they are not
+    // an image.
+    static std::shared_ptr<Image> imageWithData(std::string_view bytes, double scale = 1.0);
     // Forgets cached images (tests that swap resource folders).
     static void clearCache();
     // Whether images by name prefer their "@2x" pixels (set by the window for its screen).
     static void setPreferHighDensity(bool prefer);
+    static bool prefersHighDensity();
 
     explicit Image(std::shared_ptr<Data> data);
     Size size() const;  // points

@@ -36,4 +36,9 @@ enum class StringEncoding { ISOLatin1, UTF8 };
 std::optional<std::string> stringByAddingPercentEscapes(std::string_view text,
                                                         StringEncoding encoding);
 
+// One value of a web address's query, escaped so that it reads back as exactly these bytes:
+// letters, digits and -._~ stay; every other byte becomes "%XX" (so "&", "=", "+" and "#"
+// cannot end or split the value).
+std::string percentEscapedQueryValue(std::string_view bytes);
+
 }  // namespace platform

@@ -36,6 +36,21 @@ TEST(PercentEscapes, ISOLatin1AndUTF8) {
     EXPECT_EQ(platform::stringByAddingPercentEscapes("\xff", StringEncoding::UTF8), std::nullopt);
 }
 
+TEST(PercentEscapes, QueryValueKeepsOnlyUnreservedBytes) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Simulator", "Simulator"},
+        {"0A1B-c2d3_e.f~", "0A1B-c2d3_e.f~"},
+        // Whatever would end, split or cut the value is escaped.
+        {"a&b=c+d#e?f/g%h i", "a%26b%3Dc%2Bd%23e%3Ff%2Fg%25h%20i"},
+        {"\xc3\xb8", "%C3%B8"},
+        {std::string("\0\x7f", 2), "%00%7F"},
+        {"", ""},
+    };
+    for (const auto& [in, escaped] : cases) {
+        EXPECT_EQ(platform::percentEscapedQueryValue(in), escaped) << in;
+    }
+}
+
 TEST(CanonicalOrder, PlaceNames) {
     auto less = [](const std::string& a, const std::string& b) {
         return platform::compareText(a, b) < 0;
