@@ -18,14 +18,18 @@
 
 namespace tovo::test {
 
-// The picture as a platform Image, through PNG bytes as an image resource would come.
-inline platform::ImagePtr imageFrom(const QImage& img) {
+// The picture's PNG file bytes.
+inline std::string pngBytes(const QImage& img) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     img.save(&buffer, "PNG");
-    return platform::Image::imageWithData(
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return bytes.toStdString();
+}
+
+// The picture as a platform Image, through PNG bytes as an image resource would come.
+inline platform::ImagePtr imageFrom(const QImage& img) {
+    return platform::Image::imageWithData(pngBytes(img));
 }
 
 // A PNG of `w` × `h` pixels, its left half `left` and its right half `right`, as an Image.
