@@ -1,6 +1,8 @@
 #include "screen/Settings.h"
 
 #include "BuildSettings.h"
+#include "adclients/BannerView.h"
+#include "adclients/StartClient.h"
 #include "platform/Application.h"
 #include "screen/tovoAppDelegate.h"
 #include "screen/tovoViewController.h"
@@ -19,6 +21,9 @@ void registerBuildSettings() {
     app.registerDefaultSetting(kAdAppId, b::kAdAppId);
     app.registerDefaultSetting(kAdPublisherId, b::kAdPublisherId);
     app.registerDefaultSetting(kAdTestDevice, b::kAdTestDevice);
+    // The ad clients read their networks' addresses from the application's settings.
+    app.registerDefaultSetting(adclients::kBannerServerSetting, b::kAdBannerServer);
+    app.registerDefaultSetting(adclients::kStartServerSetting, b::kAdStartServer);
     app.registerDefaultSetting(kApplicationVersion, b::kVersion);
 }
 

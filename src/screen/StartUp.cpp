@@ -1,9 +1,11 @@
 // The launch handler: builds the whole screen in code in a fixed order, picks the start
 // place and requests its forecast; and the other life-cycle callbacks.
+#include "adclients/StartClient.h"
 #include "places/PlaceListFile.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/RunLoop.h"
+#include "screen/Settings.h"
 #include "screen/ViewTags.h"
 #include "screen/tovoAppDelegate.h"
 
@@ -15,7 +17,9 @@ void tovoAppDelegate::setViewController(std::shared_ptr<platform::ViewController
     viewController = std::dynamic_pointer_cast<tovoViewController>(c);
 }
 
-bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Application& /*app*/) {
+bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Application& app) {
+    adclients::StartClient::start(app.setting(settings::kAdAppId));
+
     jsonMode = "norm";
     currentXMLString = "";
 
@@ -38,6 +42,8 @@ bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Applica
     if (root) root->addSubview(abox);
 
     NSLog("Ended initialization");
+
+    requestAd();
     return true;
 }
 

@@ -10,6 +10,8 @@
 //   screen/MeteogramFlip.cpp     the meteogram view, built at each flip from the grid, and
 //                                the flip back
 //   screen/MeteogramDownload.cpp the blocking download of the meteogram image after the flip
+//   screen/AdBanner.cpp          requestAd, which puts a fresh ad banner in front, and the
+//                                banner's callbacks
 //   places/ForecastRequest.cpp   the forecast request, the four connection callbacks and the
 //                                completion that hands the document to its reader
 // Outside the class, forecast/XMLController.cpp (the forecast document reader) reaches the
@@ -18,13 +20,15 @@
 // records and the reading of the built-in lists (places/PlaceListFile.cpp), a grid tile's
 // children (screen/GridTile.cpp) and its wind arrow (screen/WindArrowTable.cpp), the meteogram
 // image's address (screen/MeteogramAddress.cpp), the settings of the build
-// (screen/Settings.cpp), the root view controller (screen/tovoViewController.cpp).
+// (screen/Settings.cpp), the root view controller (screen/tovoViewController.cpp), and
+// the ad clients (adclients/), which are not the application's own.
 // The tags by which one file finds views that another built are named in screen/ViewTags.h.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "adclients/BannerView.h"
 #include "forecast/WeatherTile.h"
 #include "forecast/XMLController.h"
 #include "places/Favorite.h"
@@ -50,7 +54,8 @@ class TableView;
 }  // namespace platform
 
 class tovoAppDelegate : public platform::ApplicationDelegate,
-                        public platform::URLConnectionDelegate {
+                        public platform::URLConnectionDelegate,
+                        public adclients::BannerViewDelegate {
   public:
     tovoAppDelegate() = default;
     ~tovoAppDelegate() override;
@@ -82,6 +87,14 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     // Starts the request of the address (absent: one that cannot be requested) in a mode.
     void startRequest(const platform::Text& address, const std::string& mode);
 
+    // Ad banner (screen/AdBanner.cpp): replaces the banner on screen with a new one and asks
+    // for its ad; and what the current banner tells its delegate.
+    void requestAd();
+    void bannerViewDidReceiveAd(adclients::BannerView& banner) override;
+    void bannerViewDidFailToReceiveAdWithError(adclients::BannerView& banner,
+                                               const platform::Error& error) override;
+    void bannerViewWillLeaveApplication(adclients::BannerView& banner) override;
+
     // Meteogram view (screen/MeteogramFlip.cpp, screen/MeteogramDownload.cpp).
     void gotoGraphView();
     void gotoGridView();
@@ -112,7 +125,7 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
         coldestNameTextfield;
     platform::ViewPtr meteoView;
     std::shared_ptr<platform::ImageView> mi;
-    platform::ViewPtr bannerView_;
+    std::shared_ptr<adclients::BannerView> bannerView_;
 
     // The current place.
     platform::Text currentPlace;

@@ -12,7 +12,7 @@
 #include "platform/InputRouter.h"
 #include "platform/RunLoop.h"
 #include "platform/URLConnection.h"
-#include "scripted/ScriptedServer.h"
+#include "support/scripted/ScriptedServer.h"
 #include "support/AdAnswers.h"
 
 using adclients::AdRequest;

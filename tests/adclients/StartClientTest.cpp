@@ -8,7 +8,7 @@
 #include "platform/Application.h"
 #include "platform/RunLoop.h"
 #include "platform/URLConnection.h"
-#include "scripted/ScriptedServer.h"
+#include "support/scripted/ScriptedServer.h"
 
 using platform::RunLoop;
 using tovo::test::Script;

@@ -119,11 +119,12 @@ TEST(StartUp, LogOrderAndViewsLeftOnTheRootView) {
     EXPECT_TRUE(app.window->isKeyWindow());
     EXPECT_EQ(app.root()->superview().get(), app.window.get());
     const auto& views = app.root()->subviews();
-    ASSERT_GE(views.size(), 3u);
-    // From the back: the grid, then the loading box, then the overlay.
-    EXPECT_EQ(views[views.size() - 3], app.delegate->gridView);
-    EXPECT_EQ(views[views.size() - 2], app.delegate->box);
-    EXPECT_EQ(views[views.size() - 1], app.delegate->abox);
+    ASSERT_GE(views.size(), 4u);
+    // From the back: the grid, then the loading box, the overlay and the ad banner.
+    EXPECT_EQ(views[views.size() - 4], app.delegate->gridView);
+    EXPECT_EQ(views[views.size() - 3], app.delegate->box);
+    EXPECT_EQ(views[views.size() - 2], app.delegate->abox);
+    EXPECT_EQ(views[views.size() - 1], app.delegate->bannerView_);
     EXPECT_EQ(app.delegate->abox->alpha(), 0);
     EXPECT_TRUE(app.delegate->gridView->isHidden());
 }

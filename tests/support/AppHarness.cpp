@@ -1,5 +1,7 @@
 #include "support/AppHarness.h"
 
+#include "adclients/BannerView.h"
+#include "adclients/StartClient.h"
 #include "platform/Application.h"
 #include "platform/Resources.h"
 #include "screen/Settings.h"
@@ -15,6 +17,9 @@ AppHarness::AppHarness()
     platform::Bundle::mainBundle().setResourcePath(TOVO_TEST_RESOURCE_DIR);
     settings::registerBuildSettings();
     auto& app = platform::Application::sharedApplication();
+    // No ad network unless a test names one: the build's default is a fixed port on loopback.
+    app.setSetting(adclients::kBannerServerSetting, "");
+    app.setSetting(adclients::kStartServerSetting, "");
     app.setDelegate(delegate);
     delegate->setWindow(window);
     delegate->setViewController(controller);
