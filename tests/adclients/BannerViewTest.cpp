@@ -12,8 +12,9 @@
 #include "platform/InputRouter.h"
 #include "platform/RunLoop.h"
 #include "platform/URLConnection.h"
-#include "support/scripted/ScriptedServer.h"
 #include "support/AdAnswers.h"
+#include "support/scripted/ScriptedServer.h"
+#include "support/scripted/Socket.h"
 
 using adclients::AdRequest;
 using adclients::BannerView;
@@ -175,12 +176,8 @@ TEST_F(BannerLoad, EveryFailureEndsInTheFailureCallbackAndShowsNothing) {
 }
 
 TEST_F(BannerLoad, ANetworkThatIsDownOrUnsetIsNoConnection) {
-    const std::string down = [] {
-        ScriptedServer gone;
-        std::string address = gone.baseUrl() + kPath;
-        gone.stop();
-        return address;
-    }();
+    const std::string down =
+        "http://127.0.0.1:" + std::to_string(tovo::test::closedLoopbackPort()) + kPath;
     const std::vector<std::pair<std::string, std::string>> cases = {
         {down, "No connection to the ad network: Could not connect to the server."},
         {"", "No connection to the ad network: no ad network address is set"},

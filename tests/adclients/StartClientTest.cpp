@@ -9,6 +9,7 @@
 #include "platform/RunLoop.h"
 #include "platform/URLConnection.h"
 #include "support/scripted/ScriptedServer.h"
+#include "support/scripted/Socket.h"
 
 using platform::RunLoop;
 using tovo::test::Script;
@@ -51,11 +52,8 @@ TEST(StartClient, AnIdentifierCannotAddToTheQuery) {
 
 TEST(StartClient, ANetworkThatIsDownOrUnsetChangesNothing) {
     const std::size_t before = platform::URLConnection::inFlight();
-    std::string down;
-    {
-        ScriptedServer gone;
-        down = gone.baseUrl() + "/ads/start";
-    }
+    const std::string down =
+        "http://127.0.0.1:" + std::to_string(tovo::test::closedLoopbackPort()) + "/ads/start";
     for (const std::string& address : {down, std::string()}) {
         app().setSetting(adclients::kStartServerSetting, address);
         adclients::StartClient::start("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9");

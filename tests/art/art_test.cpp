@@ -65,6 +65,10 @@ std::vector<Expected> expectedImages() {
         {"blank", R::Exact, 130, 130},
         {"addedFav", R::Any},
         {"sunsetsunriseback", R::Any},
+        // Served by the stand-in ad network into the 468 × 60 banner.
+        {"houseBanner1", R::Exact, 468, 60},
+        {"houseBanner2", R::Exact, 468, 60},
+        {"houseBanner3", R::Exact, 468, 60},
     };
     for (int i = 1; i <= 13; ++i) v.push_back({"pil" + std::to_string(i), R::AtMost, 34, 34});
     for (int n : symbolNumbers()) v.push_back({std::to_string(n), R::Square});

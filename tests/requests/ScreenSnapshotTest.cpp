@@ -19,9 +19,7 @@ TEST(ScreenSnapshot, StartUpWithAForecastLaidOut) {
 
     const std::string before = TOVO_BINARY_DIR "/screen-start.png";
     ASSERT_TRUE(platform::writeSnapshot(*app.window, before));
-    app.advance(0.6);
-    ASSERT_TRUE(app.runUntil([&] { return app.log.contains("XML DOCUMENT PARSING DONE"); }));
-    app.advance(2.0);  // the reveal and every fade have finished
+    ASSERT_TRUE(standin.forecastLaidOut(app));
 
     const std::string path = TOVO_BINARY_DIR "/screen-grid.png";
     ASSERT_TRUE(platform::writeSnapshot(*app.window, path));

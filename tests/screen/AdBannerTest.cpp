@@ -12,13 +12,14 @@
 #include "platform/Application.h"
 #include "platform/InputRouter.h"
 #include "screen/Settings.h"
-#include "support/scripted/ScriptedServer.h"
 #include "support/AdAnswers.h"
 #include "support/AppHarness.h"
+#include "support/scripted/ScriptedServer.h"
+#include "support/scripted/Socket.h"
 
 using adclients::BannerView;
-using tovo::test::AppHarness;
 using tovo::test::adAnswer;
+using tovo::test::AppHarness;
 using tovo::test::bannerPng;
 using tovo::test::Script;
 using tovo::test::ScriptedServer;
@@ -172,7 +173,11 @@ TEST(AdBanner, AFailureIsLoggedAsTheCallbacksNameAndWhatWentWrong) {
         SCOPED_TRACE(c.name);
         AdApp a;
         a.server.script(kBannerPath, c.answer);
-        if (c.serverDown) a.server.stop();
+        if (c.serverDown) {
+            platform::Application::sharedApplication().setSetting(
+                adclients::kBannerServerSetting,
+                "http://127.0.0.1:" + std::to_string(tovo::test::closedLoopbackPort()) + "/ads");
+        }
         a.app.launch();
         ASSERT_TRUE(a.logged(c.line)) << "log: " << a.app.log.lines().back();
         EXPECT_FALSE(a.app.log.contains("did receive banner"));

@@ -25,7 +25,7 @@ inline std::string adAnswer(std::string_view click, std::string_view image) {
 inline std::string bannerPng(QColor colour, int scale = 1) {
     QImage img(468 * scale, 60 * scale, QImage::Format_ARGB32);
     img.fill(colour);
-    return render_support::pngBytes(img);
+    return tovo::test::pngBytes(img);
 }
 
 }  // namespace tovo::test

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         standin::ServerConfig config{standin::SymbolTable::load(options.symbols),
                                      standin::PlaceDirectory::load(options.places)};
         config.log = &std::cerr;
+        config.banners = standin::loadHouseBanners(TOVO_STANDIN_BANNERS);
 
         // Blocked before any thread starts, so every thread inherits the mask and the signals
         // arrive only at sigwait below.

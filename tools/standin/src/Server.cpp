@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "standin/AdRoute.h"
 #include "standin/ConnectionServer.h"
 #include "standin/ForecastRoute.h"
 #include "standin/HomeRoute.h"
@@ -79,6 +80,7 @@ int Server::start(int port) {
     running->router.add(std::make_unique<HomeRoute>());
     running->router.add(
         std::make_unique<ForecastRoute>(config_.symbols, config_.places, config_.clock, baseUrl()));
+    running->router.add(std::make_unique<AdRoute>(config_.banners, baseUrl()));
 
     // Route on the target as sent: the library's decoded path has lost the escapes that tell
     // ISO-8859-1 from UTF-8 names.

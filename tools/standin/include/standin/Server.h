@@ -7,8 +7,10 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "standin/ConnectionLimits.h"
+#include "standin/HouseBanners.h"
 #include "standin/PlaceDirectory.h"
 #include "standin/SymbolTable.h"
 
@@ -26,6 +28,8 @@ struct ServerConfig {
     ConnectionLimits limits{};
     // Connections served at once.
     std::size_t workers = 128;
+    // What the ad network serves in turn; with none it has no ad to show.
+    std::vector<HouseBanner> banners{};
 };
 
 class Server {
