@@ -35,8 +35,7 @@ TEST(AdBannerOnStandin, TheHouseBannerIsDrawnInFrontAtTheBannersFrameAndClicksTh
     // stands above it.
     for (int y = 97; y < 153; y += 3) {
         for (int x = 294; x < 750; x += 7) {
-            ASSERT_TRUE(
-                tovo::test::near(shot.pixelColor(x, y), banner.pixelColor(x - 288, y - 95)))
+            ASSERT_TRUE(tovo::test::near(shot.pixelColor(x, y), banner.pixelColor(x - 288, y - 95)))
                 << x << "," << y;
             ++compared;
         }
