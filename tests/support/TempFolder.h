@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,11 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // Writes the bytes as they are to the file `name` in the folder; returns its path.
+    // Writes the bytes as they are to the file `name` in the folder (its own folders made as
+    // needed); returns its path.
     std::filesystem::path write(const std::string& name, std::string_view bytes) const;
+    // The bytes of the file `name` in the folder; absent when it cannot be read.
+    std::optional<std::string> read(const std::string& name) const;
 
   private:
     std::filesystem::path path_;
