@@ -8,6 +8,7 @@ packages=(
   libplist-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils imagemagick fonts-liberation fonts-dejavu-core
+  python3  # the tests' keyed-archive script (standard library only)
 )
 missing=()
 for p in "${packages[@]}"; do

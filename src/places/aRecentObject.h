@@ -1,13 +1,24 @@
-// One recently chosen place of the "Last visited" list, with its forecast address and type.
+// One recently chosen place of the "Last visited" list, with its forecast address and type;
+// stored in keyed archives as the class "aRecentObject".
 #pragma once
 
+#include <array>
 #include <memory>
 
+#include "platform/Coding.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
 
-class aRecentObject : public platform::Object {
+namespace platform {
+class KeyedUnarchiver;
+}
+template <class Record>
+struct CodedField;
+
+class aRecentObject : public platform::Object, public platform::Coding {
   public:
+    static constexpr const char* className = "aRecentObject";
+
     const platform::Text& placeName() const { return placeName_; }
     void setPlaceName(platform::Text t) { placeName_ = std::move(t); }
     const platform::Text& communeName() const { return communeName_; }
@@ -21,7 +32,14 @@ class aRecentObject : public platform::Object {
     const platform::Text& placetype() const { return placetype_; }
     void setPlacetype(platform::Text t) { placetype_ = std::move(t); }
 
+    const char* classNameForArchiver() const override { return className; }
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
+    // A new record with the archived fields (not the receiver filled in).
+    static std::shared_ptr<aRecentObject> initWithCoder(platform::KeyedUnarchiver& coder);
+
   private:
+    static const std::array<CodedField<aRecentObject>, 6> kCodedFields;
+
     platform::Text placeName_;
     platform::Text communeName_;
     platform::Text countyName_;

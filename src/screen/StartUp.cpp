@@ -26,6 +26,8 @@ bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Applica
     platform::ViewPtr root = viewController ? viewController->view() : nullptr;
     if (window && root) window->addSubview(root);
 
+    loadSavedPlaces();
+
     buildGrid();
     buildDayStrip();
 

@@ -14,10 +14,13 @@
 //                                banner's callbacks
 //   places/ForecastRequest.cpp   the forecast request, the four connection callbacks and the
 //                                completion that hands the document to its reader
+//   places/SavedPlaces.cpp       saving the recent places and the favourite, and loading both
+//                                at start-up
 // Outside the class, forecast/XMLController.cpp (the forecast document reader) reaches the
 // delegate through the application object: it appends to the period list, hands over the
 // sunrise and sunset, and asks for the grid fill. What the operations use besides: the place
-// records and the reading of the built-in lists (places/PlaceListFile.cpp), a grid tile's
+// records and the reading of the built-in lists (places/PlaceListFile.cpp), the saved-place
+// records' keyed coding (places/aRecentObject.cpp, places/Favorite.cpp), a grid tile's
 // children (screen/GridTile.cpp) and its wind arrow (screen/WindArrowTable.cpp), the meteogram
 // image's address (screen/MeteogramAddress.cpp), the settings of the build
 // (screen/Settings.cpp), the root view controller (screen/tovoViewController.cpp), and
@@ -43,6 +46,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
 #include "platform/URLConnection.h"
+#include "platform/UserDefaults.h"
 #include "platform/View.h"
 #include "platform/Window.h"
 #include "screen/tovoViewController.h"
@@ -86,6 +90,13 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     void connectionDidFinishLoading(platform::URLConnection& c) override;
     // Starts the request of the address (absent: one that cannot be requested) in a mode.
     void startRequest(const platform::Text& address, const std::string& mode);
+
+    // Saved places (places/SavedPlaces.cpp): the recent places and the favourite stored in
+    // the user defaults, and the start-up's load of both lists, each empty when nothing usable
+    // is stored.
+    void saveRecent();
+    void saveFav();
+    void loadSavedPlaces();
 
     // Ad banner (screen/AdBanner.cpp): replaces the banner on screen with a new one and asks
     // for its ad; and what the current banner tells its delegate.
@@ -139,6 +150,7 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     // Lists.
     std::vector<FavoritePtr> favArray;
     std::vector<aRecentObjectPtr> recentArray;
+    std::shared_ptr<platform::UserDefaults> recentDefaults;
     platform::ObjectList allPlacesArray;
     platform::ObjectList searchArray;
 

@@ -23,7 +23,7 @@ struct StandinFixture {
         fav->setPlaceName("Bergen");
         fav->setCountyName("Vestland");
         fav->setXmlurl(server.baseUrl() + "place/Norway/Vestland/Bergen/Bergen/forecast.xml");
-        app.delegate->favArray = {fav};
+        app.storeFavourites({fav});
     }
 
     // After the launch: lets the start-up's request run and waits until its forecast has

@@ -38,8 +38,8 @@ const std::string kNowhere = nowhere("/place/Norway/Vestland/Bergen/Bergen/forec
 
 TEST(StartUp, FavouriteIsTheStartPlaceAndIsRequestedHalfASecondLater) {
     AppHarness app;
-    app.delegate->favArray = {favourite("Bergen", "Vestland", kNowhere)};
-    app.delegate->recentArray = {recent("Berlin", "Germany", nowhere("/x/forecast.xml"))};
+    app.storeFavourites({favourite("Bergen", "Vestland", kNowhere)});
+    app.storeRecents({recent("Berlin", "Germany", nowhere("/x/forecast.xml"))});
     app.launch();
     EXPECT_TRUE(app.log.contains("HAS FAVES"));
     EXPECT_FALSE(app.log.contains("HAS RECENTS"));
@@ -74,8 +74,7 @@ TEST(StartUp, FavouriteIsTheStartPlaceAndIsRequestedHalfASecondLater) {
 
 TEST(StartUp, NewestRecentPlaceWithoutAFavourite) {
     AppHarness app;
-    app.delegate->recentArray = {recent("Berlin", "Germany", kNowhere),
-                                 recent("Oslo", "Oslo", kNowhere)};
+    app.storeRecents({recent("Berlin", "Germany", kNowhere), recent("Oslo", "Oslo", kNowhere)});
     app.launch();
     EXPECT_TRUE(app.log.contains("HAS RECENTS"));
     EXPECT_EQ(app.delegate->currentPlace, "Berlin");
@@ -99,7 +98,7 @@ TEST(StartUp, NoStartPlaceSchedulesNothing) {
 
 TEST(StartUp, CancelledRequestLeavesTheBoxUp) {
     AppHarness app;
-    app.delegate->favArray = {favourite("Bergen", "Vestland", kNowhere)};
+    app.storeFavourites({favourite("Bergen", "Vestland", kNowhere)});
     app.launch();
     app.advance(0.2);
     platform::cancelPreviousPerformRequestsWithTarget(app.delegate.get());  // a keystroke does this

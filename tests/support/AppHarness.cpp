@@ -1,9 +1,15 @@
 #include "support/AppHarness.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "adclients/BannerView.h"
 #include "adclients/StartClient.h"
+#include "places/SavedPlaces.h"
 #include "platform/Application.h"
+#include "platform/KeyedArchiver.h"
 #include "platform/Resources.h"
+#include "platform/UserDefaults.h"
 #include "screen/Settings.h"
 
 namespace tovo::test {
@@ -14,6 +20,8 @@ AppHarness::AppHarness()
       window(platform::Window::make()),
       controller(std::make_shared<tovoViewController>()) {
     platform::RunLoop::main().setClock(clock);
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    platform::UserDefaults::resetStandardUserDefaults();
     platform::Bundle::mainBundle().setResourcePath(TOVO_TEST_RESOURCE_DIR);
     settings::registerBuildSettings();
     auto& app = platform::Application::sharedApplication();
@@ -28,6 +36,32 @@ AppHarness::AppHarness()
 AppHarness::~AppHarness() {
     platform::RunLoop::main().cancelPreviousPerformRequestsWithTarget(delegate.get());
     platform::Application::sharedApplication().setDelegate(nullptr);
+    platform::UserDefaults::resetStandardUserDefaults();
+}
+
+std::string AppHarness::defaultsPath() const {
+    return platform::UserDefaults::standardDefaultsPath();
+}
+
+void AppHarness::storeDefault(const std::string& key, std::string bytes) const {
+    // Through a reader of its own, so that the application reads the file itself.
+    platform::UserDefaults(defaultsPath())
+        .setObjectForKey(platform::Data::dataWithBytes(std::move(bytes)), key);
+    platform::UserDefaults::resetStandardUserDefaults();
+}
+
+void AppHarness::storeDefaultsFile(const std::string& bytes) const {
+    const std::filesystem::path path = defaultsPath();
+    config.write(path.lexically_relative(config.path()).string(), bytes);
+    platform::UserDefaults::resetStandardUserDefaults();
+}
+
+void AppHarness::storeFavourites(const std::vector<FavoritePtr>& favourites) const {
+    storeDefault(kFavouriteKey, platform::KeyedArchiver::archivedDataWithRootObject(favourites));
+}
+
+void AppHarness::storeRecents(const std::vector<aRecentObjectPtr>& recents) const {
+    storeDefault(kRecentPlacesKey, platform::KeyedArchiver::archivedDataWithRootObject(recents));
 }
 
 void AppHarness::launch() {

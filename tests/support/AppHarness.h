@@ -1,13 +1,17 @@
 // Runs the real application delegate headless for a test: a virtual clock, the build's
-// resources, the log captured, and the delegate installed as the application's delegate.
+// resources, the log captured, user defaults of its own (an empty configuration folder), and
+// the delegate installed as the application's delegate.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "screen/tovoAppDelegate.h"
+#include "support/TempFolder.h"
 
 namespace tovo::test {
 
@@ -29,6 +33,18 @@ class AppHarness {
     double now() const { return clock->now(); }
     platform::ViewPtr root() const { return controller->view(); }
 
+    // The user defaults file the application reads and writes.
+    std::string defaultsPath() const;
+    // Stores the lists as the saved places, written to the file as the application saves them,
+    // for the next launch to load.
+    void storeFavourites(const std::vector<FavoritePtr>& favourites) const;
+    void storeRecents(const std::vector<aRecentObjectPtr>& recents) const;
+    void storeDefault(const std::string& key, std::string bytes) const;
+    // Puts the bytes in place of the whole defaults file (another run's, a damaged one).
+    void storeDefaultsFile(const std::string& bytes) const;
+
+    // The configuration folder ($XDG_CONFIG_HOME) of this run.
+    TempFolder config;
     std::shared_ptr<platform::VirtualClock> clock;
     std::shared_ptr<tovoAppDelegate> delegate;
     std::shared_ptr<platform::Window> window;
