@@ -2,9 +2,12 @@
 # Starts the stand-in service and the built tovo the way scripts/run.sh starts them (the same
 # launcher), on a virtual display with a fresh home folder; checks that the service answered
 # through that launch, that tovo comes up (its window, the start-up's log lines) and saves a
-# screenshot.
+# screenshot. Then starts tovo again with a favourite stored as another program writes it
+# (the archive script, in the XML form of the defaults file): tovo requests that place's
+# forecast from the stand-in and lays its grid out in the real window; a second screenshot.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/launch.sh"
+archive="$(dirname "$0")/../support/keyed_archive.py"
 # Where run.sh looks for them.
 tovo=$(tovo_program "$1")
 standin=$(tovo_standin_program "$1")
@@ -16,7 +19,9 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config"
 log="$out/tovo.log"
 standinLog="$out/standin.log"
 shot="$out/startup.png"
-rm -f "$log" "$standinLog" "$shot"
+favouriteLog="$out/favourite-tovo.log"
+favouriteShot="$out/favourite.png"
+rm -f "$log" "$standinLog" "$shot" "$favouriteLog" "$favouriteShot"
 
 tovo_standin_start "$standin" 0 "$standinLog"
 head -n 1 "$standinLog" | grep -qx "tovo-standin listening on ${TOVO_STANDIN_URL%/}" ||
@@ -24,12 +29,8 @@ head -n 1 "$standinLog" | grep -qx "tovo-standin listening on ${TOVO_STANDIN_URL
 # The launcher's own request reached the service and was answered.
 tovo_standin_wait_for_request "$standinLog" "GET / 200 "
 
-# tovo starts with no place yet: it keeps no saved places, so nothing it does at start-up
-# reaches the service. Once it keeps them, store a favourite here whose address is on this
-# stand-in ("${TOVO_STANDIN_URL}place/Norway/Vestland/Bergen/Bergen/forecast.xml") and,
-# after the start, require its request:
-#   tovo_standin_wait_for_request "$standinLog" "GET /place/Norway/Vestland/Bergen/Bergen/forecast.xml 200 "
-
+# A first start: nothing is stored in the fresh configuration folder, so tovo has no start
+# place and asks the service nothing.
 tovo_virtual_display_start
 tovo_start_on_display "$tovo" "$log"
 sleep 1
@@ -38,9 +39,45 @@ DISPLAY="$TOVO_DISPLAY" xwininfo -root -tree | grep -q '"tovo": ("tovo" "tovo") 
 tovo_screenshot "$shot"
 tovo_running "$TOVO_PID" || { echo "tovo exited early" >&2; exit 1; }
 
-for line in "VDDDLLLL" "allPlaces: " "NO FAVES" "Ended initialization"; do
+for line in "VDDDLLLL" "init recentarray" "allPlaces: " "NO FAVES" "Ended initialization"; do
   grep -q "] $line" "$log" || { echo "missing log line: $line" >&2; cat "$log" >&2; exit 1; }
 done
 # The place lists that ship with tovo were all read.
 grep -Eq "\] allPlaces: [0-9]{4,}$" "$log" || { echo "place lists not read" >&2; exit 1; }
+! grep -q "^GET /place/" "$standinLog" || { echo "a forecast was asked for with no place stored" >&2; exit 1; }
+[ ! -e "$XDG_CONFIG_HOME/tovo/tovo.plist" ] || { echo "the first start wrote the defaults" >&2; exit 1; }
 echo "tovo started on a virtual display beside the stand-in at $TOVO_STANDIN_URL; screenshot: $shot"
+kill "$TOVO_PID" && wait "$TOVO_PID" || true
+
+# The next start, with Bergen on this stand-in stored as the favourite.
+path="/place/Norway/Vestland/Bergen/Bergen/forecast.xml"
+cat >"$home/fav.json" <<JSON
+[{"communeName": "Bergen", "placeName": "Bergen", "countyName": "Vestland",
+  "xmlurl": "${TOVO_STANDIN_URL%/}${path}"}]
+JSON
+mkdir -p "$XDG_CONFIG_HOME/tovo"
+python3 "$archive" defaults "$XDG_CONFIG_HOME/tovo/tovo.plist" "fav005=Favorite:$home/fav.json"
+stored=$(cat "$XDG_CONFIG_HOME/tovo/tovo.plist")
+tovo_start_on_display "$tovo" "$favouriteLog"
+has_line() { grep -qF "] $1" "$favouriteLog"; }
+# The request goes out 0.5 s after start-up; the grid is filled once the document is read.
+for line in "init recentarray" "HAS FAVES" "GETTHEFORECAST BEFORE ENC -> ${TOVO_STANDIN_URL%/}${path}" \
+  "Set day in col0 "; do
+  tovo_poll 10 has_line "$line" || { echo "no log line: $line" >&2; tovo_log_tail "$favouriteLog"; exit 1; }
+done
+tovo_standin_wait_for_request "$standinLog" "GET ${path} 200 "
+# Revealed 0.4 s after the fill, in a 0.3 s fade.
+sleep 1.5
+tovo_running "$TOVO_PID" || { echo "tovo exited early" >&2; exit 1; }
+tovo_screenshot "$favouriteShot"
+# The grid's title and first row of tiles, above where the loading box stands: drawn there,
+# the area is far from one flat colour, which it is on the first start's screen.
+spread() {
+  convert "$1" -crop 400x150+300+150 +repage -colorspace Gray -format '%[fx:standard_deviation]' info:
+}
+awk -v empty="$(spread "$shot")" -v grid="$(spread "$favouriteShot")" 'BEGIN { exit !(empty < 0.01 && grid > 0.05) }' ||
+  { echo "no grid where it belongs (grey spread $(spread "$favouriteShot"), first start $(spread "$shot"))" >&2; exit 1; }
+# Starting wrote nothing: the favourite is stored as it was.
+[ "$(cat "$XDG_CONFIG_HOME/tovo/tovo.plist")" = "$stored" ] ||
+  { echo "the start-up changed the stored defaults" >&2; exit 1; }
+echo "tovo started again with the stored favourite Bergen and laid out its grid; screenshot: $favouriteShot"
