@@ -186,7 +186,8 @@ void BannerView::touchesEnded(const platform::TouchEvent& e) {
     const auto pin = weak_from_this().lock();
     const std::string address = clickThrough_;
     if (BannerViewDelegate* d = delegate_.get()) d->bannerViewWillLeaveApplication(*this);
-    platform::Application::sharedApplication().openURL(address);
+    // The desktop opens only a web address: an ad that names anything else opens nothing.
+    platform::Application::sharedApplication().openURL(platform::URL::URLWithString(address));
 }
 
 void BannerView::touchesCancelled(const platform::TouchEvent& /*e*/) {

@@ -21,20 +21,6 @@
 
 namespace platform {
 
-ClassRegistry& ClassRegistry::shared() {
-    static ClassRegistry registry;
-    return registry;
-}
-
-void ClassRegistry::registerClass(const std::string& name, Factory factory) {
-    factories_[name] = std::move(factory);
-}
-
-std::shared_ptr<Object> ClassRegistry::make(const std::string& name) const {
-    auto it = factories_.find(name);
-    return it == factories_.end() ? nullptr : it->second();
-}
-
 Application& Application::sharedApplication() {
     static auto app = std::make_shared<Application>();
     return *app;
@@ -53,12 +39,13 @@ std::string Application::setting(const std::string& key) const {
     return {};
 }
 
-void Application::openURL(const std::string& address) {
-    if (openURLHandler_) {
-        openURLHandler_(address);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+bool Application::openURL(const std::optional<URL>& url) {
+    if (!url) return false;
+    if (openURLHandler_) return openURLHandler_(*url);
+    if (QGuiApplication::instance() == nullptr) return false;
+    // Qt starts the desktop's opener with the address as one argument, never through a shell.
+    return QDesktopServices::openUrl(
+        QUrl::fromEncoded(QByteArray::fromStdString(url->absoluteString()), QUrl::StrictMode));
 }
 
 void Application::terminate(int status) {

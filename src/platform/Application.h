@@ -5,10 +5,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/ClassRegistry.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
+#include "platform/URL.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
@@ -30,18 +33,6 @@ class ApplicationDelegate : public Object {
     virtual void setViewController(std::shared_ptr<ViewController> controller) = 0;
 };
 
-// Makes objects of the classes the main interface file names.
-class ClassRegistry {
-  public:
-    using Factory = std::function<std::shared_ptr<Object>()>;
-    static ClassRegistry& shared();
-    void registerClass(const std::string& name, Factory factory);
-    std::shared_ptr<Object> make(const std::string& name) const;
-
-  private:
-    std::map<std::string, Factory> factories_;
-};
-
 class Application : public Object {
   public:
     static Application& sharedApplication();
@@ -57,10 +48,12 @@ class Application : public Object {
     void setSetting(const std::string& key, const std::string& value);
     std::string setting(const std::string& key) const;
 
-    // Asks the system to open the address in the browser; the result is not reported.
-    void openURL(const std::string& address);
-    // Tests observe opened addresses instead of starting a browser.
-    void setOpenURLHandler(std::function<void(const std::string&)> handler) {
+    // Asks the desktop to open the address in the system browser (no shell is involved) and
+    // answers whether it could. A null URL (a text that is no address) opens nothing.
+    bool openURL(const std::optional<URL>& url);
+    // Replaces the desktop: the handler receives each address and answers for it, so that
+    // tests never start a browser. Null restores the desktop.
+    void setOpenURLHandler(std::function<bool(const URL&)> handler) {
         openURLHandler_ = std::move(handler);
     }
 
@@ -73,7 +66,7 @@ class Application : public Object {
     std::shared_ptr<ApplicationDelegate> delegate_;
     std::map<std::string, std::string> defaults_;
     std::map<std::string, std::string> settings_;
-    std::function<void(const std::string&)> openURLHandler_;
+    std::function<bool(const URL&)> openURLHandler_;
     std::function<void(int)> exitHandler_;
 };
 

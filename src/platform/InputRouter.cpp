@@ -89,4 +89,16 @@ bool InputRouter::key(const KeyEvent& e) {
     return false;
 }
 
+bool InputRouter::textInput(const TextInputEvent& e) {
+    auto* window = root_ ? root_->window() : nullptr;
+    auto responder = window != nullptr ? window->firstResponder() : nullptr;
+    return responder && responder->textInput(e);
+}
+
+std::optional<TextInputState> InputRouter::textInputState() const {
+    auto* window = root_ ? root_->window() : nullptr;
+    auto responder = window != nullptr ? window->firstResponder() : nullptr;
+    return responder ? responder->textInputState() : std::nullopt;
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/Window.h"
 
@@ -24,6 +25,10 @@ class InputRouter {
     void wheel(Point p, Point delta);
     // Offers the key to the window's first responder and then its superviews.
     bool key(const KeyEvent& e);
+    // Gives input-method text to the window's first responder.
+    bool textInput(const TextInputEvent& e);
+    // What the first responder tells an input method; absent unless it edits text.
+    std::optional<TextInputState> textInputState() const;
 
     // The view that holds the current touch, or null between touches.
     std::shared_ptr<View> trackedView() const { return tracked_; }

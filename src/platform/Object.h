@@ -7,12 +7,18 @@
 
 namespace platform {
 
+class Class;
+
 class Object : public std::enable_shared_from_this<Object> {
   public:
     Object() = default;
     Object(const Object&) = default;
     Object& operator=(const Object&) = default;
     virtual ~Object() = default;
+
+    // Whether this object is an instance of the class or of a subclass of it (false for a
+    // null class).
+    bool isKindOfClass(const Class* cls) const;
 };
 
 using ObjectPtr = std::shared_ptr<Object>;

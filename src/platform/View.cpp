@@ -359,6 +359,23 @@ bool View::isAnimating(double now) const {
 
 void View::draw(DrawContext& /*ctx*/) const {}
 
+bool View::becomeFirstResponder() {
+    Window* w = window();
+    if (w == nullptr || !canBecomeFirstResponder()) return false;
+    w->setFirstResponder(std::static_pointer_cast<View>(shared_from_this()));
+    return true;
+}
+
+bool View::resignFirstResponder() {
+    if (isFirstResponder()) window()->setFirstResponder(nullptr);
+    return true;
+}
+
+bool View::isFirstResponder() const {
+    Window* w = window();
+    return w != nullptr && w->firstResponder().get() == this;
+}
+
 bool View::pointInside(Point p) const {
     return p.x >= boundsOrigin_.x && p.y >= boundsOrigin_.y &&
            p.x < boundsOrigin_.x + size_.width && p.y < boundsOrigin_.y + size_.height;

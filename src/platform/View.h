@@ -74,11 +74,52 @@ struct TouchEvent {
 };
 
 // A key press for the first responder: the typed text (UTF-8, empty for keys that type
-// nothing) and which editing key it was.
+// nothing) and which editing key or command it was; a move that extends the selection (the
+// shift key held) or goes by words (the control key held) says so.
 struct KeyEvent {
-    enum class Key { Backspace, Delete, Left, Right, Home, End, Return, Escape, Tab, Other };
+    enum class Key {
+        Backspace,
+        Delete,
+        Left,
+        Right,
+        Home,
+        End,
+        Return,
+        Escape,
+        Tab,
+        SelectAll,
+        Cut,
+        Copy,
+        Paste,
+        Other
+    };
     std::string text;
     Key key = Key::Other;
+    bool extendSelection = false;
+    bool byWord = false;
+};
+
+// What the system's input method sends to the first responder: text being composed (shown
+// at the caret, not yet part of the text) and text to commit, which first replaces
+// `replacementLength` characters from `replacementStart` relative to the caret. Positions
+// and lengths count UTF-16 units, as input methods do.
+struct TextInputEvent {
+    std::string commit;
+    std::string preedit;
+    int preeditCursor = 0;
+    int replacementStart = 0;
+    int replacementLength = 0;
+};
+
+// What an input method may ask of the first responder that edits text: the text around the
+// caret, the caret and the selection's other end (UTF-16 positions), and where the caret is
+// drawn (window coordinates), so that its candidate window stands beside it.
+struct TextInputState {
+    std::string surroundingText;
+    std::string selectedText;
+    int cursorPosition = 0;
+    int anchorPosition = 0;
+    Rect cursorRect;
 };
 
 class View : public Object {
@@ -169,6 +210,20 @@ class View : public Object {
         (void)e;
         return false;
     }
+    // Input-method text for the first responder; returns whether it was taken.
+    virtual bool textInput(const TextInputEvent& e) {
+        (void)e;
+        return false;
+    }
+    // Present while the view edits text and so takes input-method text.
+    virtual std::optional<TextInputState> textInputState() const { return std::nullopt; }
+
+    // The keyboard focus. A view that can hold it becomes its window's first responder; one
+    // that is in no window cannot.
+    virtual bool canBecomeFirstResponder() const { return false; }
+    virtual bool becomeFirstResponder();
+    virtual bool resignFirstResponder();
+    virtual bool isFirstResponder() const;
     // Converts a point in this view's coordinates into `other`'s (null: the window's).
     Point convertPointToView(Point p, const View* other) const;
     Point convertPointFromView(Point p, const View* other) const;
@@ -186,6 +241,9 @@ class View : public Object {
     void animateProperty(std::optional<PropertyAnimation<T>>& anim, const T& presentationNow,
                          const T& target);
     virtual void didMoveToWindow() {}
+    // Told by the window when the view gains or loses the keyboard focus.
+    virtual void firstResponderDidChange(bool isFirstResponder) { (void)isFirstResponder; }
+    friend class Window;
     void notifyMovedToWindow();
 
   private:

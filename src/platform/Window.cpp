@@ -22,8 +22,18 @@ Window* Window::keyWindow() {
     return dynamic_cast<Window*>(keyWindowRef.lock().get());
 }
 
+std::shared_ptr<View> Window::firstResponder() const {
+    auto view = firstResponder_.lock();
+    return view && view->window() == this ? view : nullptr;
+}
+
 void Window::setFirstResponder(const std::shared_ptr<View>& view) {
+    auto old = firstResponder_.lock();
+    if (old == view) return;
     firstResponder_ = view;
+    if (old) old->firstResponderDidChange(false);
+    if (view) view->firstResponderDidChange(true);
+    textInputDidChange(TextInputChange::Reset);
     setNeedsDisplay();
 }
 

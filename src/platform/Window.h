@@ -2,13 +2,12 @@
 // input, and the first responder that holds the keyboard focus.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/View.h"
 
 namespace platform {
-
-class Responder;
 
 class Window : public View {
   public:
@@ -23,9 +22,20 @@ class Window : public View {
     bool isKeyWindow() const { return key_; }
     bool isVisible() const { return visible_; }
 
-    // The view that holds the keyboard focus, or null.
-    std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
+    // The view that holds the keyboard focus, or null (also once it has left the window).
+    std::shared_ptr<View> firstResponder() const;
+    // Moves the keyboard focus, telling the view that loses it and the one that gains it.
     void setFirstResponder(const std::shared_ptr<View>& view);
+
+    // The screen host listens, to keep the system's input method in step: Reset when the
+    // focus moves or what it composed was dropped, Update when the focused text or caret moves.
+    enum class TextInputChange { Reset, Update };
+    void setTextInputListener(std::function<void(TextInputChange)> listener) {
+        textInputListener_ = std::move(listener);
+    }
+    void textInputDidChange(TextInputChange change) const {
+        if (textInputListener_) textInputListener_(change);
+    }
 
     // The window of the running application (the one made key last), or null.
     static Window* keyWindow();
@@ -34,6 +44,7 @@ class Window : public View {
     bool key_ = false;
     bool visible_ = false;
     std::weak_ptr<View> firstResponder_;
+    std::function<void(TextInputChange)> textInputListener_;
 };
 
 }  // namespace platform

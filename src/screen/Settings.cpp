@@ -31,7 +31,6 @@ void registerBuildSettings() {
 
 void registerTovoClasses() {
     auto& registry = platform::ClassRegistry::shared();
-    registry.registerClass("tovoAppDelegate", [] { return std::make_shared<tovoAppDelegate>(); });
-    registry.registerClass("tovoViewController",
-                           [] { return std::make_shared<tovoViewController>(); });
+    registry.registerClass<tovoAppDelegate>("tovoAppDelegate");
+    registry.registerClass<tovoViewController>("tovoViewController");
 }

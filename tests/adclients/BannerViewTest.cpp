@@ -61,7 +61,10 @@ class BannerLoad : public testing::Test {
     void SetUp() override {
         RunLoop::main().setClock(clock);
         app().setSetting(adclients::kBannerServerSetting, server.baseUrl() + kPath);
-        app().setOpenURLHandler([this](const std::string& a) { events.push_back("open " + a); });
+        app().setOpenURLHandler([this](const platform::URL& url) {
+            events.push_back("open " + url.absoluteString());
+            return true;
+        });
         banner->setDelegate(&recorder);
         banner->setPublisherID("a1b2c3d4e5f6a7b");
     }

@@ -28,8 +28,7 @@ TEST(MainInterface, RejectsWhatNamesNoClasses) {
 
 TEST(ClassRegistry, MakesRegisteredClassesOnly) {
     auto& registry = platform::ClassRegistry::shared();
-    registry.registerClass("TestController",
-                           [] { return std::make_shared<platform::ViewController>(); });
+    registry.registerClass<platform::ViewController>("TestController");
     EXPECT_TRUE(
         std::dynamic_pointer_cast<platform::ViewController>(registry.make("TestController")));
     EXPECT_EQ(registry.make("Unknown"), nullptr);
@@ -42,4 +41,22 @@ TEST(ApplicationSettings, OverrideWinsOverTheBuildsDefault) {
     app.setSetting("testKey", "override");
     EXPECT_EQ(app.setting("testKey"), "override");
     EXPECT_EQ(app.setting("noSuchKey"), "");
+}
+
+TEST(ApplicationOpenURL, AnswersForTheDesktopAndOpensNoNonAddress) {
+    auto& app = platform::Application::sharedApplication();
+    std::vector<std::string> asked;
+    bool answer = true;
+    app.setOpenURLHandler([&](const platform::URL& url) {
+        asked.push_back(url.absoluteString());
+        return answer;
+    });
+    EXPECT_TRUE(app.openURL(platform::URL::URLWithString("http://maker.example/")));
+    answer = false;
+    EXPECT_FALSE(app.openURL(platform::URL::URLWithString("https://forecast.example/")));
+    EXPECT_FALSE(app.openURL(platform::URL::URLWithString("not an address")));
+    EXPECT_FALSE(app.openURL(std::nullopt));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"http://maker.example/", "https://forecast.example/"}));
+    app.setOpenURLHandler(nullptr);
 }

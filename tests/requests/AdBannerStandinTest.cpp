@@ -7,9 +7,9 @@
 
 #include "StandinFixture.h"
 #include "platform/InputRouter.h"
-#include "platform/RenderSupport.h"
 #include "platform/WindowHost.h"
 #include "support/AppHarness.h"
+#include "support/RenderSupport.h"
 
 using tovo::test::AppHarness;
 using tovo::test::StandinFixture;
@@ -44,7 +44,10 @@ TEST(AdBannerOnStandin, TheHouseBannerIsDrawnInFrontAtTheBannersFrameAndClicksTh
 
     std::vector<std::string> opened;
     auto& application = platform::Application::sharedApplication();
-    application.setOpenURLHandler([&](const std::string& a) { opened.push_back(a); });
+    application.setOpenURLHandler([&](const platform::URL& url) {
+        opened.push_back(url.absoluteString());
+        return true;
+    });
     platform::InputRouter router(app.window);
     router.press({400, 130});
     router.release({400, 130});

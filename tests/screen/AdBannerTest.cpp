@@ -192,9 +192,10 @@ TEST(AdBanner, AClickOnTheAdLogsWillLeaveAndOpensItsAddress) {
     a.server.script(kBannerPath, AdApp::ad("http://ads.example/landing"));
     std::vector<std::string> opened;
     auto& application = platform::Application::sharedApplication();
-    application.setOpenURLHandler([&](const std::string& address) {
-        opened.push_back(address);
+    application.setOpenURLHandler([&](const platform::URL& url) {
+        opened.push_back(url.absoluteString());
         EXPECT_TRUE(a.app.log.contains("WILL LEAVE...")) << "opened before the callback";
+        return true;
     });
     a.app.launch();
     ASSERT_TRUE(a.logged("did receive banner"));
