@@ -28,10 +28,18 @@ bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Applica
 
     loadSavedPlaces();
 
+    buildBackground();
+
     buildGrid();
     buildDayStrip();
 
+    buildHeader();
+    buildCredit();
+    buildExtremesLabels();
+    buildSearchBar();
+
     if (window) window->makeKeyAndVisible();
+    slideHeaderIn();
 
     tilesArray_.clear();
     allPlacesArray = readPlaceLists(platform::Bundle::mainBundle());
@@ -67,6 +75,7 @@ bool tovoAppDelegate::pickStartPlace() {
         return true;
     }
     NSLog("NO FAVES");
+    if (searchBar) searchBar->becomeFirstResponder();
     return false;
 }
 

@@ -44,6 +44,7 @@
 #include "platform/MutableData.h"
 #include "platform/Object.h"
 #include "platform/ScrollView.h"
+#include "platform/SearchBar.h"
 #include "platform/Text.h"
 #include "platform/URLConnection.h"
 #include "platform/UserDefaults.h"
@@ -52,14 +53,14 @@
 #include "screen/tovoViewController.h"
 
 namespace platform {
-// Views that the search and the two tables bring; the start-up does not build them yet.
-class SearchBar;
+// The two tables; the start-up does not build them yet.
 class TableView;
 }  // namespace platform
 
 class tovoAppDelegate : public platform::ApplicationDelegate,
                         public platform::URLConnectionDelegate,
-                        public adclients::BannerViewDelegate {
+                        public adclients::BannerViewDelegate,
+                        public platform::SearchBarDelegate {
   public:
     tovoAppDelegate() = default;
     ~tovoAppDelegate() override;
@@ -117,6 +118,22 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     // Virtual so that a test can watch when a reader asks for the fill.
     virtual void populateGrid();
     void showGrid();
+
+    // The screen's frame: background, header with logo, extremes labels and search bar, the
+    // footer credit; and the two web links.
+    void buildBackground();
+    void buildHeader();
+    void buildCredit();
+    void buildExtremesLabels();
+    void buildSearchBar();
+    void slideHeaderIn();
+    void gotoTOVO();
+    void gotoBrontel();
+
+    // Place search, on every change of the search text by the user. The search is not built
+    // yet: a change asks for nothing.
+    void searchBarTextDidChange(platform::SearchBar& /*searchBar*/,
+                                const std::string& /*searchText*/) override {}
 
     // The views of the screen.
     std::shared_ptr<platform::Window> window;

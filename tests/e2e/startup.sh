@@ -71,12 +71,16 @@ sleep 1.5
 tovo_running "$TOVO_PID" || { echo "tovo exited early" >&2; exit 1; }
 tovo_screenshot "$favouriteShot"
 # The grid's title and first row of tiles, above where the loading box stands: drawn there,
-# the area is far from one flat colour, which it is on the first start's screen.
+# the area is far from one flat colour, and far from the first start's screen, which shows
+# the background there.
+area="400x150+300+150"
 spread() {
-  convert "$1" -crop 400x150+300+150 +repage -colorspace Gray -format '%[fx:standard_deviation]' info:
+  convert "$1" -crop "$area" +repage -colorspace Gray -format '%[fx:standard_deviation]' info:
 }
-awk -v empty="$(spread "$shot")" -v grid="$(spread "$favouriteShot")" 'BEGIN { exit !(empty < 0.01 && grid > 0.05) }' ||
-  { echo "no grid where it belongs (grey spread $(spread "$favouriteShot"), first start $(spread "$shot"))" >&2; exit 1; }
+change=$(convert \( "$shot" -crop "$area" +repage \) \( "$favouriteShot" -crop "$area" +repage \) \
+  -compose difference -composite -colorspace Gray -format '%[fx:mean]' info:)
+awk -v change="$change" -v grid="$(spread "$favouriteShot")" 'BEGIN { exit !(change > 0.2 && grid > 0.05) }' ||
+  { echo "no grid where it belongs (grey spread $(spread "$favouriteShot"), change from the first start $change)" >&2; exit 1; }
 # Starting wrote nothing: the favourite is stored as it was.
 [ "$(cat "$XDG_CONFIG_HOME/tovo/tovo.plist")" = "$stored" ] ||
   { echo "the start-up changed the stored defaults" >&2; exit 1; }

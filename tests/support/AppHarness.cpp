@@ -29,14 +29,28 @@ AppHarness::AppHarness()
     app.setSetting(adclients::kBannerServerSetting, "");
     app.setSetting(adclients::kStartServerSetting, "");
     app.setDelegate(delegate);
+    app.setOpenURLHandler([this](const platform::URL& url) {
+        openedURLs.push_back(url.absoluteString());
+        return opensURLs;
+    });
     delegate->setWindow(window);
     delegate->setViewController(controller);
 }
 
 AppHarness::~AppHarness() {
     platform::RunLoop::main().cancelPreviousPerformRequestsWithTarget(delegate.get());
+    auto& app = platform::Application::sharedApplication();
+    for (auto it = overridden_.rbegin(); it != overridden_.rend(); ++it)
+        app.setSetting(it->first, it->second);
     platform::Application::sharedApplication().setDelegate(nullptr);
+    platform::Application::sharedApplication().setOpenURLHandler(nullptr);
     platform::UserDefaults::resetStandardUserDefaults();
+}
+
+void AppHarness::setSetting(const std::string& key, const std::string& value) {
+    auto& app = platform::Application::sharedApplication();
+    overridden_.emplace_back(key, app.setting(key));
+    app.setSetting(key, value);
 }
 
 std::string AppHarness::defaultsPath() const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.h"
@@ -24,6 +25,8 @@ class AppHarness {
 
     // Runs the launch handler.
     void launch();
+    // Overrides a setting of the build until the harness ends (call before launch()).
+    void setSetting(const std::string& key, const std::string& value);
     // Moves virtual time on, running delayed calls and ready events.
     void advance(double seconds) { platform::RunLoop::main().advance(seconds); }
     // Runs the loop until `done` or the real-time bound passes (for real sockets).
@@ -45,11 +48,19 @@ class AppHarness {
 
     // The configuration folder ($XDG_CONFIG_HOME) of this run.
     TempFolder config;
+    // Addresses the application asked the desktop to open, in order; no browser starts.
+    // `opensURLs` is the desktop's answer.
+    std::vector<std::string> openedURLs;
+    bool opensURLs = true;
+
     std::shared_ptr<platform::VirtualClock> clock;
     std::shared_ptr<tovoAppDelegate> delegate;
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<tovoViewController> controller;
     platform::LogCapture log;
+
+  private:
+    std::vector<std::pair<std::string, std::string>> overridden_;
 };
 
 }  // namespace tovo::test
