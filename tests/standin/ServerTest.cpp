@@ -51,15 +51,30 @@ TEST(StandInServerLife, BindsAFreePortAndStops) {
     server.stop();
 }
 
-TEST(StandInServerPages, HomePageSaysTheForecastsAreMadeUp) {
+TEST(StandInServerPages, PagesSayWhatTheyStandFor) {
+    struct Case {
+        const char* path;
+        std::vector<const char*> says;
+    };
+    const Case cases[] = {
+        {"/", {"made up", "stand-in for a forecast service"}},
+        {"/maker", {"stands in for the web site of tovo's maker"}},
+    };
     Server server(config());
     auto client = clientFor(server.start(0));
-    const auto result = client.Get("/");
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, 200);
-    EXPECT_TRUE(result->get_header_value("Content-Type").starts_with("text/html"));
-    EXPECT_NE(result->body.find("made up"), std::string::npos);
-    EXPECT_NE(result->body.find("stand-in for a forecast service"), std::string::npos);
+    for (const Case& c : cases) {
+        const auto result = client.Get(c.path);
+        ASSERT_TRUE(result) << c.path;
+        EXPECT_EQ(result->status, 200) << c.path;
+        EXPECT_TRUE(result->get_header_value("Content-Type").starts_with("text/html")) << c.path;
+        for (const char* phrase : c.says)
+            EXPECT_NE(result->body.find(phrase), std::string::npos) << c.path << ": " << phrase;
+    }
+    for (const char* path : {"/maker/", "/makers", "/maker/x"}) {
+        const auto other = client.Get(path);
+        ASSERT_TRUE(other) << path;
+        EXPECT_EQ(other->status, 404) << path;
+    }
 }
 
 TEST(StandInServerPages, UnknownPathsAreNotFound) {

@@ -3,7 +3,18 @@
 namespace standin {
 
 std::optional<Reply> HomeRoute::answer(const RouteRequest& request) const {
-    if (request.method != "GET" || request.rawPath != "/") return std::nullopt;
+    if (request.method != "GET") return std::nullopt;
+    if (request.rawPath == "/maker") {
+        return Reply{200, "text/html; charset=utf-8",
+                     "<!DOCTYPE html>\n"
+                     "<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                     "<title>tovo stand-in: the maker's site</title></head>\n"
+                     "<body><h1>tovo stand-in: the maker's site</h1>\n"
+                     "<p>This page stands in for the web site of tovo's maker, for tests and "
+                     "demos. It is served by the stand-in forecast service on loopback.</p>\n"
+                     "</body></html>\n"};
+    }
+    if (request.rawPath != "/") return std::nullopt;
     return Reply{200, "text/html; charset=utf-8",
                  "<!DOCTYPE html>\n"
                  "<html lang=\"en\"><head><meta charset=\"utf-8\">"

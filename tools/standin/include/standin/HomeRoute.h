@@ -1,5 +1,6 @@
-// The home page at "/": says plainly that this is a stand-in with made-up forecasts.
-// The credit link of every forecast document points here.
+// The home page at "/": says plainly that this is a stand-in with made-up forecasts. The
+// credit link of every forecast document points here. And the maker's page at "/maker",
+// where tovo's logo link goes on loopback, which says what it stands in for.
 #pragma once
 
 #include "standin/Route.h"
