@@ -1,0 +1,160 @@
+// Checks a screenshot of the running tovo against what its parts must look like, for the
+// end-to-end tests:
+//   screen_check frame SHOT RESOURCES   the background with the maker's logo, the header in
+//                                        place with its logo button and search field, and the
+//                                        footer credit
+//   screen_check field SHOT TEXT        the search field at its place in the header shows
+//                                        exactly TEXT (drawn by the platform's own search bar)
+// Exits 0 when the screenshot matches, 1 with the reason when it does not, 2 on bad use.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/RunLoop.h"
+#include "platform/SearchBar.h"
+#include "platform/Window.h"
+#include "platform/qt/Renderer.h"
+
+namespace {
+
+constexpr int kTolerance = 24;          // per channel, for the rounding of two raster paths
+constexpr double kAllowedMiss = 0.005;  // share of an area's pixels that may differ
+
+bool near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= kTolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= kTolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= kTolerance;
+}
+
+// Whether `shot` matches one of `expected` pixel by pixel inside `area`, but for `skip`.
+bool matches(const char* what, const QImage& shot, const std::vector<QImage>& expected,
+             const QRect& area, const std::vector<QRect>& skip = {}) {
+    long compared = 0, missed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            bool skipped = false;
+            for (const QRect& s : skip) skipped = skipped || s.contains(x, y);
+            if (skipped) continue;
+            ++compared;
+            bool ok = false;
+            for (const QImage& e : expected) ok = ok || near(shot.pixel(x, y), e.pixel(x, y));
+            if (!ok) ++missed;
+        }
+    }
+    const bool good = compared > 0 && static_cast<double>(missed) <= kAllowedMiss * compared;
+    std::fprintf(good ? stdout : stderr, "%s: %ld of %ld pixels differ%s\n", what, missed, compared,
+                 good ? "" : " (too many)");
+    return good;
+}
+
+QImage load(const std::string& path) {
+    QImage image(QString::fromStdString(path));
+    if (image.isNull()) std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// `base` with `overlay` drawn centred on `centre`.
+QImage withCentred(QImage base, const QImage& overlay, QPointF centre) {
+    QPainter p(&base);
+    p.drawImage(centre - QPointF(overlay.width() / 2.0, overlay.height() / 2.0), overlay);
+    return base;
+}
+
+int checkFrame(const QImage& shot, const std::string& resources) {
+    const QImage back = load(resources + "/back.png");
+    const QImage header = load(resources + "/header.png");
+    const QImage makerLogo(QString::fromStdString(resources + "/brontelApp2.png"));
+    const QImage logoButton(QString::fromStdString(resources + "/brontelapp.png"));
+    if (back.isNull() || header.isNull() || makerLogo.isNull() || logoButton.isNull()) return 1;
+
+    QImage screen = withCentred(back, makerLogo, {512, 370});
+    const QRect logoButtonFrame(915, 63, 95, 21);
+    {
+        QPainter p(&screen);
+        p.drawImage(QPoint(0, 0), QImage(QString::fromStdString(resources + "/header.png")));
+    }
+    screen = withCentred(screen, logoButton, QRectF(logoButtonFrame).center());
+
+    const QRect searchBar(250, 30, 250, 40);
+    const QRect credit(240, 725, 600, 21);
+    bool ok = true;
+    ok &= matches("background with the maker's logo", shot, {screen}, QRect(0, 125, 1024, 600));
+    ok &=
+        matches("header with its logo button", shot, {screen}, QRect(0, 0, 1024, 125), {searchBar});
+    ok &= matches("header image around the search field", shot, {screen}, QRect(250, 30, 250, 5));
+    // The field is drawn: white inside, where the header image is not.
+    const QRgb inside = shot.pixel(380, 50);
+    if (!near(inside, qRgb(255, 255, 255)) || near(inside, header.pixel(380, 50))) {
+        std::fprintf(stderr, "no search field in the header\n");
+        ok = false;
+    }
+    // The credit line: text on the background over most of the footer's width.
+    int inkColumns = 0;
+    for (int x = credit.left(); x <= credit.right(); ++x) {
+        for (int y = credit.top(); y <= credit.bottom(); ++y) {
+            if (!near(shot.pixel(x, y), screen.pixel(x, y))) {
+                ++inkColumns;
+                break;
+            }
+        }
+    }
+    std::printf("footer credit: ink in %d of %d columns\n", inkColumns, credit.width());
+    if (inkColumns < credit.width() / 2) {
+        std::fprintf(stderr, "no credit line in the footer\n");
+        ok = false;
+    }
+    return ok ? 0 : 1;
+}
+
+int checkField(const QImage& shot, const std::string& text) {
+    // The search bar as the application builds it: without its bar, at its place in the
+    // header in place.
+    platform::RunLoop::main().setClock(std::make_shared<platform::VirtualClock>());
+    auto window = platform::Window::make();
+    auto bar = platform::SearchBar::make(platform::RectMake(250, 30, 250, 40));
+    bar->subviews().front()->removeFromSuperview();
+    window->addSubview(bar);
+    window->makeKeyAndVisible();
+    bar->setText(text);
+
+    // The caret may be lit or not at the moment of the screenshot: either look matches.
+    const double now = platform::RunLoop::main().now();
+    const QImage dark =
+        platform::renderToImage(*window, now, 1.0, Qt::black).convertToFormat(QImage::Format_RGB32);
+    bar->becomeFirstResponder();
+    const QImage lit =
+        platform::renderToImage(*window, now, 1.0, Qt::black).convertToFormat(QImage::Format_RGB32);
+
+    const auto& field = *bar->searchField();
+    const platform::Rect r = field.textRect();
+    const platform::Point o = field.convertPointToView(r.origin, nullptr);
+    const QRect area(static_cast<int>(o.x), static_cast<int>(o.y) + 3,
+                     static_cast<int>(r.size.width), static_cast<int>(r.size.height) - 6);
+    const std::string what = "search field showing \"" + text + "\"";
+    return matches(what.c_str(), shot, {dark, lit}, area) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() != 3 || (args[0] != "frame" && args[0] != "field")) {
+        std::fprintf(stderr, "usage: screen_check frame SHOT RESOURCES | field SHOT TEXT\n");
+        return 2;
+    }
+    const QImage shot = load(args[1]);
+    if (shot.isNull()) return 1;
+    if (shot.size() != QSize(1024, 768)) {
+        std::fprintf(stderr, "the screenshot is %dx%d, not 1024x768\n", shot.width(),
+                     shot.height());
+        return 1;
+    }
+    return args[0] == "frame" ? checkFrame(shot, args[2]) : checkField(shot, args[2]);
+}
