@@ -2,9 +2,9 @@
 // the spinner's spokes in its style's colour, the bright one turning once a second.
 #include <gtest/gtest.h>
 
-#include "RenderSupport.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"
+#include "support/RenderSupport.h"
 
 using platform::ActivityIndicatorStyle;
 using platform::ActivityIndicatorView;

@@ -3,7 +3,7 @@
 // given up afterwards.
 #include <gtest/gtest.h>
 
-#include "RenderSupport.h"
+#include "support/RenderSupport.h"
 
 using platform::AnimationTransition;
 using platform::Color;

@@ -4,8 +4,8 @@
 
 #include <numbers>
 
-#include "RenderSupport.h"
 #include "platform/ImageView.h"
+#include "support/RenderSupport.h"
 
 using platform::Color;
 using platform::RectMake;

@@ -2,9 +2,9 @@
 // while there is text, and the caret only while the field holds the focus and is lit.
 #include <gtest/gtest.h>
 
-#include "RenderSupport.h"
 #include "platform/SearchBar.h"
 #include "platform/Window.h"
+#include "support/RenderSupport.h"
 
 using platform::RectMake;
 using platform::SearchBar;

@@ -5,10 +5,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
-#include "RenderSupport.h"
 #include "platform/Label.h"
 #include "platform/TextView.h"
 #include "platform/qt/FontResolver.h"
+#include "support/RenderSupport.h"
 
 using platform::Color;
 using platform::Font;

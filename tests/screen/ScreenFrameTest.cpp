@@ -15,10 +15,12 @@
 #include "screen/Settings.h"
 #include "screen/ViewTags.h"
 #include "support/AppHarness.h"
+#include "support/RenderSupport.h"
 #include "support/scripted/Socket.h"
 
 using platform::RectMake;
 using tovo::test::AppHarness;
+using tovo::test::near;
 
 namespace {
 
@@ -28,12 +30,6 @@ QImage resourceImage(const char* name) {
 
 QImage screenAt(const AppHarness& app, double t) {
     return platform::renderToImage(*app.window, t, 1.0, Qt::black);
-}
-
-bool sameColour(QColor a, QColor b, int tolerance = 8) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 // The top edge of the header as drawn at `t`, in screen points.
@@ -96,9 +92,8 @@ TEST(ScreenFrame, HeaderSlidesDownFromAboveTheScreenInHalfASecond) {
     const QImage before = screenAt(app, t0);
     const QImage after = screenAt(app, t0 + 0.5);
     for (const QPoint p : {QPoint(100, 60), QPoint(800, 90), QPoint(20, 10)}) {
-        EXPECT_TRUE(sameColour(before.pixelColor(p), back.pixelColor(p))) << p.x() << "," << p.y();
-        EXPECT_TRUE(sameColour(after.pixelColor(p), headerImage.pixelColor(p)))
-            << p.x() << "," << p.y();
+        EXPECT_TRUE(near(before.pixelColor(p), back.pixelColor(p))) << p.x() << "," << p.y();
+        EXPECT_TRUE(near(after.pixelColor(p), headerImage.pixelColor(p))) << p.x() << "," << p.y();
     }
 }
 
@@ -185,10 +180,9 @@ TEST(ScreenFrame, TheSearchBarShowsNoBarOfItsOwn) {
     const QImage screen = screenAt(app, app.now());
     const QImage headerImage = resourceImage("header.png");
     for (const QPoint p : {QPoint(252, 32), QPoint(497, 67), QPoint(375, 32)}) {
-        EXPECT_TRUE(sameColour(screen.pixelColor(p), headerImage.pixelColor(p)))
-            << p.x() << "," << p.y();
+        EXPECT_TRUE(near(screen.pixelColor(p), headerImage.pixelColor(p))) << p.x() << "," << p.y();
     }
-    EXPECT_TRUE(sameColour(screen.pixelColor(375, 50), Qt::white)) << "the field itself";
+    EXPECT_TRUE(near(screen.pixelColor(375, 50), Qt::white)) << "the field itself";
 }
 
 TEST(ScreenFrame, FooterCreditNamesTheServiceFromTheSettings) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/RenderSupport.h"
+#include "support/RenderSupport.h"
 
 namespace tovo::test {
 
