@@ -1,5 +1,9 @@
 #include "platform/Unicode.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -81,6 +85,38 @@ bool hasCanonicalPrefix(std::string_view text, std::string_view prefix) {
            t.at(p.size()).category() != QChar::Mark_NonSpacing &&
            t.at(p.size()).category() != QChar::Mark_Enclosing &&
            t.at(p.size()).category() != QChar::Mark_SpacingCombining;
+}
+
+std::optional<std::string> latin1PlainForm(std::string_view text) {
+    if (!isValidUTF8(text)) return std::nullopt;
+    const QString q = toQ(text);
+    if (std::all_of(q.begin(), q.end(), [](QChar c) { return c.unicode() <= 0xFF; }))
+        return std::string(text);
+    // Letters without a decomposition into a plain letter and a mark, and the signs that
+    // stand in transliterations, as the place lists write them in their addresses.
+    static const std::pair<char16_t, const char*> kPlain[] = {
+        {u'ı', "i"},      {u'Ł', "L"},      {u'ł', "l"},      {u'Đ', "D"},      {u'đ', "d"},
+        {u'Ð', "D"},      {u'ð', "d"},      {u'Ħ', "H"},      {u'ħ', "h"},      {u'Ə', "E"},
+        {u'ə', "e"},      {u'ǝ', "e"},      {u'Ø', "O"},      {u'ø', "o"},      {u'Æ', "AE"},
+        {u'æ', "ae"},     {u'Œ', "OE"},     {u'œ', "oe"},     {u'ß', "ss"},     {u'Þ', "Th"},
+        {u'þ', "th"},     {u'\u2018', "'"}, {u'\u2019', "'"}, {u'\u02BB', "'"}, {u'\u02BC', "'"},
+        {u'\u2013', "-"}, {u'\u2014', "-"},
+    };
+    std::string out;
+    for (const QChar c : q.normalized(QString::NormalizationForm_D)) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0300 && u <= 0x036F) continue;
+        const auto* plain = std::find_if(std::begin(kPlain), std::end(kPlain),
+                                         [u](const auto& p) { return p.first == u; });
+        if (plain != std::end(kPlain)) {
+            out += plain->second;
+        } else if (u >= 0x20 && u <= 0x7E) {
+            out += static_cast<char>(u);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
 }
 
 std::optional<std::string> stringByAddingPercentEscapes(std::string_view text,

@@ -27,6 +27,13 @@ int compareText(std::string_view a, std::string_view b);
 // character (a base letter whose combining mark follows is not matched by the letter).
 bool hasCanonicalPrefix(std::string_view text, std::string_view prefix);
 
+// The form of a name that ISO-8859-1 can hold: the name itself when it fits; else the whole
+// name in plain letters, as English writes such names (İzmir: Izmir, Łódź: Lodz, Kárášjohka:
+// Karasjohka): marks dropped, letters such as ı ł đ ə ß and the typographic apostrophes and
+// dashes replaced; never half folded. Absent when a character has no plain form (Москва) or the
+// text is not UTF-8.
+std::optional<std::string> latin1PlainForm(std::string_view text);
+
 enum class StringEncoding { ISOLatin1, UTF8 };
 
 // Percent-escapes the characters that may not stand in a web address, as the platform's

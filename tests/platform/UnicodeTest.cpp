@@ -96,3 +96,42 @@ TEST(Utf8Validity, RejectsMalformed) {
     EXPECT_FALSE(platform::isValidUTF8("\xed\xa0\x80"));  // surrogate
     EXPECT_TRUE(platform::isValidUTF8(""));
 }
+
+TEST(Latin1PlainForm, WholeNamesInPlainLettersOnlyWhereISOLatin1LacksOne) {
+    const struct {
+        const char* name;
+        std::optional<std::string> form;
+    } cases[] = {
+        // ISO-8859-1 holds these: they stay as they are, ø and ü included.
+        {"Troms\xc3\xb8", "Troms\xc3\xb8"},
+        {"T\xc3\xbcrkiye", "T\xc3\xbcrkiye"},
+        {"Sant Juli\xc3\xa0 de L\xc3\xb2ria", "Sant Juli\xc3\xa0 de L\xc3\xb2ria"},
+        {"", ""},
+        // Else the whole name goes to plain letters, the á that ISO-8859-1 holds with the š
+        // that it lacks.
+        {"\xc4\xb0zmir", "Izmir"},
+        {"K\xc3\xa1r\xc3\xa1\xc5\xa1johka", "Karasjohka"},
+        {"\xc5\x81\xc3\xb3"
+         "d\xc5\xba",
+         "Lodz"},
+        {"Adapazar\xc4\xb1", "Adapazari"},
+        {"Xi\xe2\x80\x99"
+         "an",
+         "Xi'an"},
+        {"\xc3\x90\xc3\xa0 L\xe1\xba\xa1t", "Da Lat"},
+        {"Bangka\xe2\x80\x93"
+         "Belitung",
+         "Bangka-Belitung"},
+        {"Ka\xc5\x9f \xc3\x98ster \xc3\x9f", "Kas Oster ss"},
+        // A decomposed mark counts like its composed letter.
+        {"Ha\xcc\x80 N\xc3\xb4\xcc\xa3i", "Ha Noi"},
+        // No plain form: nothing rather than half a name.
+        {"\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0", std::nullopt},
+        {"Pors\xc3\xa1\xc5\x8bgu", std::nullopt},
+        {"\xc5\x81\xc3\xb3"
+         "d\xc5\xba \xf0\x9f\x98\x80",
+         std::nullopt},
+        {"\xff", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::latin1PlainForm(c.name), c.form) << c.name;
+}
