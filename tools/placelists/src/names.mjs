@@ -10,7 +10,7 @@ export function cleanField(text) {
 // Letters that have no canonical decomposition into a plain letter and a mark, with the plain
 // letters English writes for them; also the typographic apostrophes, the ayn and hamza signs
 // of transliterations and the dash.
-const PLAIN_LETTERS = {
+export const PLAIN_LETTERS = {
   'ı': 'i', 'Ł': 'L', 'ł': 'l', 'Đ': 'D', 'đ': 'd', 'Ð': 'D', 'ð': 'd', 'Ħ': 'H', 'ħ': 'h',
   'Ə': 'E', 'ə': 'e', 'ǝ': 'e', 'Ø': 'O', 'ø': 'o', 'Æ': 'AE', 'æ': 'ae', 'Œ': 'OE', 'œ': 'oe',
   'ß': 'ss', 'Þ': 'Th', 'þ': 'th', '‘': "'", '’': "'", 'ʻ': "'", 'ʼ': "'", '–': '-', '—': '-',

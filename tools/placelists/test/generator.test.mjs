@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
+import { buildGazetteer, foldTable, foldWithTable, gazetteerText, searchFold } from '../src/gazetteer.mjs';
 import { letterIndexSource, letterRows, sortedNames } from '../src/letterindex.mjs';
 import { NOREG_FIELDS, listText } from '../src/listfile.mjs';
 import { addressSegment, cleanField, forecastAddress, heightOf, latin1Form } from '../src/names.mjs';
@@ -270,5 +271,73 @@ describe('Norwegian municipalities', () => {
   it('stops when a municipality has no place in any source', () => {
     const src = sources([place('2', 'Oslo', '59.91', '0301', 9000)], [city('Oslo', '59.91', '0301')]);
     assert.throws(() => buildNorway(src), /3205 Lillestrøm/);
+  });
+});
+
+describe('gazetteer', () => {
+  it('folds case, accents and the letters without a decomposition', () => {
+    const cases = [
+      ['Tromsø', 'tromso'], ['TROMSØ', 'tromso'], ['Ålesund', 'alesund'], ['İzmir', 'izmir'],
+      ['Łódź', 'lodz'], ['Straße', 'strasse'], ['A\u030Al', 'al'], ['Ærø', 'aero'], ['Xi’an', "xi'an"],
+      ['Москва', 'москва'],
+    ];
+    for (const [name, fold] of cases) assert.equal(searchFold(name), fold, name);
+  });
+  it('gives a table that folds like the whole-text rule, other case and marks included', () => {
+    const table = foldTable(['Tromsø', 'İzmir', 'Łódź']);
+    const folded = new Map(table);
+    assert.equal(folded.get('Ø'), 'o');
+    assert.equal(folded.get('ł'), 'l');
+    assert.equal(folded.get('\u0301'), '');
+    assert.equal(folded.has('z'), false);
+    for (const text of ['TROMSØ', 'izmİr', 'ŁÓDŹ', 'Lo\u0301dz']) {
+      assert.equal(foldWithTable(text, table), searchFold(text), text);
+    }
+  });
+
+  const src = {
+    geonames: [
+      { geonameid: '10', name: 'Garmisch', countryCode: 'DE', featureCode: 'PPLA3', population: 27000,
+        latitude: '47.49209', longitude: '11.09576', admin1: '02' },
+      { geonameid: '11', name: 'Tiny', countryCode: 'DE', featureCode: 'PPL', population: 4999,
+        latitude: '48.1', longitude: '11.5', admin1: '02' },
+      { geonameid: '12', name: 'Old Town', countryCode: 'DE', featureCode: 'PPLX', population: 90000,
+        latitude: '48.2', longitude: '11.6', admin1: '02' },
+      { geonameid: '13', name: 'Nowhere', countryCode: 'FR', featureCode: 'PPL', population: 8000,
+        latitude: '45.0', longitude: '2.0', admin1: '84' },
+      { geonameid: '14', name: 'Tromsø', countryCode: 'NO', featureCode: 'PPLA', population: 64448,
+        latitude: '69.6489', longitude: '18.95508', admin1: '56' },
+    ],
+    cities: [
+      { name: 'Garmisch', country: 'DE', admin1: '02', admin2: '091', lat: '47.49209', lng: '11.09576' },
+      { name: 'Elsewhere', country: 'FR', admin1: '84', admin2: '03', lat: '46.0', lng: '3.0' },
+    ],
+    admin1: { 'DE.02': 'Bavaria', 'FR.84': 'Auvergne-Rhône-Alpes' },
+    admin2: { 'DE.02.091': 'Upper Bavaria', 'FR.84.03': 'Allier' },
+    countries: { en: { DE: 'Germany', FR: 'France', NO: 'Norway' } },
+  };
+  const norway = [{ name: 'Tromsø', population: 64448,
+    fields: ['5501', 'Tromsø', '1', 'By', 'By', 'City', 'Tromsø', 'Troms', '69.6489', '18.95508'] }];
+
+  it('takes Norway from its list and abroad the places above the floor, largest first', () => {
+    const { places } = buildGazetteer(src, norway);
+    assert.deepEqual(places.map((p) => [p.name, p.code, p.level1, p.level2, p.lat, p.lon]), [
+      ['Tromsø', 'NO', 'Troms', 'Tromsø', '69.649', '18.955'],
+      ['Garmisch', 'DE', 'Bavaria', 'Upper Bavaria', '47.492', '11.096'],
+      // Found only as the nearest place of its country: its region, not that place's level 2.
+      ['Nowhere', 'FR', 'Auvergne-Rhône-Alpes', '', '45', '2'],
+    ]);
+  });
+  it('writes a file of folds, countries, regions and places that refers only to what it holds', () => {
+    const text = gazetteerText(buildGazetteer(src, norway));
+    const lines = text.trimEnd().split('\n').slice(1).map((l) => l.split('\t'));
+    const regions = lines.filter((l) => l[0] === 'R');
+    const countries = new Set(lines.filter((l) => l[0] === 'C').map((l) => l[1]));
+    assert.deepEqual(regions, [['R', 'NO', 'Troms', 'Tromsø'], ['R', 'DE', 'Bavaria', 'Upper Bavaria'],
+      ['R', 'FR', 'Auvergne-Rhône-Alpes', '']]);
+    for (const [, code] of regions) assert.ok(countries.has(code), code);
+    const places = lines.filter((l) => l[0] === 'P');
+    assert.deepEqual(places[1], ['P', 'Garmisch', '27000', '47.492', '11.096', '1']);
+    assert.ok(lines.some((l) => l[0] === 'F' && l[1] === 'ø' && l[2] === 'o'));
   });
 });
