@@ -39,6 +39,11 @@ TEST(PlacePaths, RejectOtherShapes) {
     }
 }
 
+// A Norwegian list's forecast address under the site a build writes into it.
+std::string norwegianAddress(const std::string& country, const std::string& path) {
+    return "http://127.0.0.1:8642/place/" + country + "/" + path + "/forecast.xml";
+}
+
 PlaceRequest place(std::vector<std::string> names) {
     PlaceRequest request;
     request.names = std::move(names);
@@ -48,24 +53,40 @@ PlaceRequest place(std::vector<std::string> names) {
 TEST(PlaceLists, FindRecordsWhoseLineBreaksBelongToTheFirstField) {
     // Two records of 14 fields; the second's first field starts with the line break.
     std::string norwegian;
-    const auto record = [&](const std::string& first, const std::string& name,
+    const auto record = [&](const std::string& first, const std::string& path,
                             const std::string& latitude, const std::string& longitude) {
-        const std::vector<std::string> fields = {first, name,     "c",       "d", "e", "f", "g",
-                                                 "h",   latitude, longitude, "k", "l", "m", "n"};
+        const std::vector<std::string> fields = {first,
+                                                 "name",
+                                                 "c",
+                                                 "d",
+                                                 "e",
+                                                 "f",
+                                                 "g",
+                                                 "h",
+                                                 latitude,
+                                                 longitude,
+                                                 "k",
+                                                 norwegianAddress("Noreg", path),
+                                                 norwegianAddress("Norge", path),
+                                                 norwegianAddress("Norway", path)};
         for (const std::string& field : fields) norwegian += field + '\t';
     };
-    record("1", "Bergen", "60.39", "5.32");
-    record("\n2", "Troms\xF8", "69,65", "18,96");  // ISO-8859-1 name, decimal commas
+    record("1", "Vestland/Bergen/Bergen", "60.39", "5.32");
+    record("\n2", "Troms/Troms/Troms\xF8", "69,65", "18,96");  // ISO-8859-1 name, decimal commas
 
     std::string world;
     for (int i = 1; i <= 17; ++i) {
-        world += (i == 4 ? std::string("Lima") : i == 12 ? "-12.05" : i == 13 ? "-77.04" : "x");
+        world += (i == 4    ? std::string("Lima")
+                  : i == 12 ? "-12.05"
+                  : i == 13 ? "-77.04"
+                  : i >= 15 ? "http://site/place/Peru/Lima/Lima/forecast.xml"
+                            : "x");
         world += '\t';
     }
 
     PlaceDirectory directory;
-    directory.addList(norwegian, kNorwegianLayout, true);
-    directory.addList(world, kWorldLayout, false);
+    directory.addList(norwegian, kNorwegianLayout);
+    directory.addList(world, kWorldLayout);
     EXPECT_EQ(directory.size(), 3U);
 
     const auto bergen = directory.find(place({"Norway", "Vestland", "Bergen", "Bergen"}));
@@ -78,15 +99,21 @@ TEST(PlaceLists, FindRecordsWhoseLineBreaksBelongToTheFirstField) {
     const auto lima = directory.find(place({"Peru", "Lima", "Lima"}));
     ASSERT_TRUE(lima.has_value());
     EXPECT_DOUBLE_EQ(lima->latitude, -12.05);
-    // Norway and abroad are looked up in their own lists.
+    // A name is known only under the addresses that carry it.
     EXPECT_FALSE(directory.find(place({"Norway", "X", "Y", "Lima"})).has_value());
     EXPECT_FALSE(directory.find(place({"Norway", "X", "Y", "Oslo"})).has_value());
 }
 
 // Two Norwegian records, Bergen then Oslo, with what ends the text given by the case.
 std::string twoNorwegianRecords(const std::string& end) {
-    const std::string bergen = "1\tBergen\tc\td\te\tf\tg\th\t60.39\t5.32\tk\tl\tm\tn\t";
-    const std::string oslo = "\n2\tOslo\tc\td\te\tf\tg\th\t59.91\t10.75\tk\tl\tm\tn";
+    const auto addresses = [](const std::string& path) {
+        return norwegianAddress("Noreg", path) + "\t" + norwegianAddress("Norge", path) + "\t" +
+               norwegianAddress("Norway", path);
+    };
+    const std::string bergen = "1\tBergen\tc\td\te\tf\tg\th\t60.39\t5.32\tk\t" +
+                               addresses("Vestland/Bergen/Bergen") + "\t";
+    const std::string oslo =
+        "\n2\tOslo\tc\td\te\tf\tg\th\t59.91\t10.75\tk\t" + addresses("Oslo/Oslo/Oslo");
     return bergen + oslo + end;
 }
 
@@ -100,7 +127,7 @@ TEST(PlaceLists, CutRecordsAsTovoDoesWhateverEndsTheText) {
           Case{"no final TAB, a line break", "\n"}, Case{"final TAB and a line break", "\t\n"},
           Case{"then a record cut short", "\t\n3\tTromso\t69.6\t18.9\t"}}) {
         PlaceDirectory directory;
-        directory.addList(twoNorwegianRecords(c.end), kNorwegianLayout, true);
+        directory.addList(twoNorwegianRecords(c.end), kNorwegianLayout);
         EXPECT_EQ(directory.size(), 2U) << c.what;
         EXPECT_TRUE(directory.find(place({"Norway", "Vestland", "Bergen", "Bergen"}))) << c.what;
         const auto oslo = directory.find(place({"Norway", "Oslo", "Oslo", "Oslo"}));
@@ -109,8 +136,50 @@ TEST(PlaceLists, CutRecordsAsTovoDoesWhateverEndsTheText) {
     }
     // One field short of a record is no record.
     PlaceDirectory shortOne;
-    shortOne.addList("1\tBergen\tc\td\te\tf\tg\th\t60.39\t5.32\tk\tl\tm", kNorwegianLayout, true);
+    shortOne.addList("1\tBergen\tc\td\te\tf\tg\th\t60.39\t5.32\tk\tl\tm", kNorwegianLayout);
     EXPECT_EQ(shortOne.size(), 0U);
+}
+
+TEST(PlaceLists, FindAPlaceByTheNamesItsAddressesCarryNotItsShownName) {
+    // The shown name holds a letter outside ISO-8859-1; the addresses, in the list's three
+    // languages, carry it in plain letters.
+    std::string world;
+    const std::vector<std::string> fields = {
+        "TR",
+        "Izmir",
+        "Izmir",
+        "\xC4\xB0zmir",
+        "311046",
+        "By",
+        "By",
+        "City",
+        "Tyrkia",
+        "Tyrkia",
+        "T\xC3\xBCrkiye",
+        "38.41273",
+        "27.13838",
+        "122",
+        "http://127.0.0.1:8642/place/Tyrkia/Izmir_Province/Izmir/forecast.xml",
+        "http://127.0.0.1:8642/place/Tyrkia/Izmir_Province/Izmir/forecast.xml",
+        "http://127.0.0.1:8642/place/T\xC3\xBCrkiye/Izmir_Province/Izmir/forecast.xml"};
+    for (const std::string& field : fields) world += field + '\t';
+    PlaceDirectory directory;
+    directory.addList(world, kWorldLayout);
+    EXPECT_EQ(directory.size(), 1U);
+
+    // As tovo requests it: escaped in ISO-8859-1 (or UTF-8), "_" for blanks.
+    for (const char* path : {"/place/T%FCrkiye/Izmir_Province/Izmir/forecast.xml",
+                             "/place/T%C3%BCrkiye/Izmir_Province/Izmir/forecast.xml",
+                             "/place/Tyrkia/Izmir_Province/Izmir/forecast.xml"}) {
+        const auto request = parsePlacePath(path, "forecast.xml");
+        ASSERT_TRUE(request) << path;
+        const auto izmir = directory.find(*request);
+        ASSERT_TRUE(izmir) << path;
+        EXPECT_DOUBLE_EQ(izmir->latitude, 38.41273) << path;
+        EXPECT_DOUBLE_EQ(izmir->longitude, 27.13838) << path;
+    }
+    EXPECT_FALSE(directory.find(place({"T\xC3\xBCrkiye", "Izmir Province", "\xC4\xB0zmir"})));
+    EXPECT_FALSE(directory.find(place({"T\xC3\xBCrkiye", "Manisa Province", "Izmir"})));
 }
 
 TEST(PlaceLists, MissingListsLeaveOnlyMadeUpPositions) {

@@ -9,7 +9,6 @@
 
 #include "places/PlaceListText.h"
 #include "standin/Random.h"
-#include "standin/TextCodec.h"
 
 namespace standin {
 namespace {
@@ -41,31 +40,38 @@ std::string readWhole(const std::filesystem::path& path) {
 
 PlaceDirectory PlaceDirectory::load(const std::filesystem::path& folder) {
     PlaceDirectory directory;
-    directory.addList(readWhole(folder / "noreg.txt"), kNorwegianLayout, true);
-    directory.addList(readWhole(folder / "verda.txt"), kWorldLayout, false);
+    directory.addList(readWhole(folder / "noreg.txt"), kNorwegianLayout);
+    directory.addList(readWhole(folder / "verda.txt"), kWorldLayout);
     return directory;
 }
 
-void PlaceDirectory::addList(std::string_view text, const PlaceListLayout& layout, bool norwegian) {
-    auto& places = norwegian ? norway_ : world_;
+void PlaceDirectory::addList(std::string_view text, const PlaceListLayout& layout) {
     const std::vector<std::string_view> pieces = piecesSeparatedByTab(text);
     const std::size_t size = layout.fieldsPerRecord;
     for (std::size_t first = 0; first + size <= pieces.size(); first += size) {
         const auto field = [&](std::size_t number) { return pieces[first + number - 1]; };
-        const std::string name = toUtf8(trimmed(field(layout.nameField)));
         const auto latitude = number(field(layout.latitudeField));
         const auto longitude = number(field(layout.longitudeField));
-        if (!name.empty() && latitude && longitude && std::abs(*latitude) <= 90.0 &&
-            std::abs(*longitude) <= 180.0) {
-            places.try_emplace(name, Coordinates{*latitude, *longitude});
+        if (!latitude || !longitude || std::abs(*latitude) > 90.0 || std::abs(*longitude) > 180.0)
+            continue;
+        bool known = false;
+        for (std::size_t a = 0; a < layout.addressFields; ++a) {
+            // The site before the path is the build's; only the names identify the place.
+            const std::string_view address = trimmed(field(layout.firstAddressField + a));
+            const auto path = address.find("/place/");
+            if (path == std::string_view::npos) continue;
+            const auto place = parsePlacePath(address.substr(path), "forecast.xml");
+            if (!place) continue;
+            byAddress_.try_emplace(place->key(), Coordinates{*latitude, *longitude});
+            known = true;
         }
+        records_ += known ? 1 : 0;
     }
 }
 
 std::optional<Coordinates> PlaceDirectory::find(const PlaceRequest& place) const {
-    const auto& places = place.inNorway() ? norway_ : world_;
-    const auto it = places.find(place.placeName());
-    if (it == places.end()) return std::nullopt;
+    const auto it = byAddress_.find(place.key());
+    if (it == byAddress_.end()) return std::nullopt;
     return it->second;
 }
 

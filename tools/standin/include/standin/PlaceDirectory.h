@@ -1,5 +1,6 @@
-// Positions of known places, from the optional place lists (noreg.txt, verda.txt);
-// a place they do not know gets a position made up from its name.
+// Positions of known places, from the optional place lists (noreg.txt, verda.txt), found by
+// the names their forecast addresses carry; a place they do not know gets a position made up
+// from its name.
 #pragma once
 
 #include <filesystem>
@@ -15,13 +16,15 @@ namespace standin {
 // How one place list lays out its records; field numbers count from 1.
 struct PlaceListLayout {
     std::size_t fieldsPerRecord = 0;
-    std::size_t nameField = 0;
     std::size_t latitudeField = 0;
     std::size_t longitudeField = 0;
+    // The forecast addresses (Nynorsk, Bokmål, English) are the fields from this one on.
+    std::size_t firstAddressField = 0;
+    std::size_t addressFields = 3;
 };
 
-inline constexpr PlaceListLayout kNorwegianLayout{kNoregFieldCount, 2, 9, 10};
-inline constexpr PlaceListLayout kWorldLayout{kVerdaFieldCount, 4, 12, 13};
+inline constexpr PlaceListLayout kNorwegianLayout{kNoregFieldCount, 9, 10, 12};
+inline constexpr PlaceListLayout kWorldLayout{kVerdaFieldCount, 12, 13, 15};
 
 class PlaceDirectory {
   public:
@@ -29,16 +32,19 @@ class PlaceDirectory {
     static PlaceDirectory load(const std::filesystem::path& folder);
 
     // Records are cut as tovo cuts them (places/PlaceListText.h): a record's line break is
-    // part of its first field, and a last record without its final TAB still counts. The
-    // first record with a name wins.
-    void addList(std::string_view text, const PlaceListLayout& layout, bool norwegian);
+    // part of its first field, and a last record without its final TAB still counts. Each
+    // record is known by the names of each of its addresses, as a request for it carries
+    // them (a name outside ISO-8859-1 stands there in plain letters, not as the list shows
+    // it); the first record with an address wins.
+    void addList(std::string_view text, const PlaceListLayout& layout);
 
     std::optional<Coordinates> find(const PlaceRequest& place) const;
-    std::size_t size() const { return norway_.size() + world_.size(); }
+    // The records that gave a position.
+    std::size_t size() const { return records_; }
 
   private:
-    std::unordered_map<std::string, Coordinates> norway_;
-    std::unordered_map<std::string, Coordinates> world_;
+    std::unordered_map<std::string, Coordinates> byAddress_;
+    std::size_t records_ = 0;
 };
 
 // Norway lies between 58 and 71 degrees north; elsewhere anywhere from 45 south to 65 north.
