@@ -12,6 +12,7 @@ Options defaults() {
     Options options;
     options.symbols = "/res/symbols.tsv";
     options.places = "/res/places";
+    options.gazetteer = "/src/gazetteer.tsv";
     return options;
 }
 
@@ -20,12 +21,15 @@ TEST(CommandLine, KeepsDefaultsAndReadsBothOptionForms) {
     EXPECT_EQ(none.port, 8642);
     EXPECT_EQ(none.symbols, "/res/symbols.tsv");
     EXPECT_EQ(none.places, "/res/places");
+    EXPECT_EQ(none.gazetteer, "/src/gazetteer.tsv");
 
-    const Options given =
-        parseCommandLine({"--port", "0", "--symbols=/tmp/s.tsv", "--places", "/tmp/p"}, defaults());
+    const Options given = parseCommandLine(
+        {"--port", "0", "--symbols=/tmp/s.tsv", "--places", "/tmp/p", "--gazetteer", "/tmp/g.tsv"},
+        defaults());
     EXPECT_EQ(given.port, 0);
     EXPECT_EQ(given.symbols, "/tmp/s.tsv");
     EXPECT_EQ(given.places, "/tmp/p");
+    EXPECT_EQ(given.gazetteer, "/tmp/g.tsv");
     EXPECT_FALSE(given.help);
     EXPECT_TRUE(parseCommandLine({"--help"}, defaults()).help);
 }
@@ -36,6 +40,7 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
                                                                        {"--port", "-1"},
                                                                        {"--port", "80a"},
                                                                        {"--colour", "red"},
+                                                                       {"--gazetteer"},
                                                                        {"8642"}}) {
         EXPECT_THROW(parseCommandLine(arguments, defaults()), std::invalid_argument)
             << arguments.front();

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     standin::Options defaults;
     defaults.symbols = TOVO_STANDIN_SYMBOLS;
     defaults.places = TOVO_STANDIN_PLACES;
+    defaults.gazetteer = TOVO_STANDIN_GAZETTEER;
     try {
         const standin::Options options =
             standin::parseCommandLine({argv + 1, argv + argc}, defaults);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
 
         standin::ServerConfig config{standin::SymbolTable::load(options.symbols),
                                      standin::PlaceDirectory::load(options.places)};
+        config.gazetteer = standin::Gazetteer::load(options.gazetteer);
         config.log = &std::cerr;
         config.banners = standin::loadHouseBanners(TOVO_STANDIN_BANNERS);
 

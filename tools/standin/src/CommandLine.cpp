@@ -19,12 +19,15 @@ int portNumber(const std::string& text) {
 }  // namespace
 
 std::string usage() {
-    return "usage: tovo-standin [--port N] [--symbols PATH] [--places DIR]\n"
+    return "usage: tovo-standin [--port N] [--symbols PATH] [--places DIR] [--gazetteer PATH]\n"
            "  --port N        port on 127.0.0.1 (default 8642; 0 picks a free one)\n"
            "  --symbols PATH  the weather symbols table (default: symbols.tsv in the build's\n"
            "                  resources)\n"
            "  --places DIR    folder with the place lists noreg.txt and verda.txt (default: the\n"
-           "                  build's resources)\n";
+           "                  build's resources)\n"
+           "  --gazetteer PATH\n"
+           "                  the places the geocoder knows (default: data/gazetteer.tsv of\n"
+           "                  the stand-in's sources)\n";
 }
 
 Options parseCommandLine(const std::vector<std::string>& arguments, const Options& defaults) {
@@ -41,7 +44,8 @@ Options parseCommandLine(const std::vector<std::string>& arguments, const Option
             options.help = true;
             continue;
         }
-        if (name != "--port" && name != "--symbols" && name != "--places") {
+        if (name != "--port" && name != "--symbols" && name != "--places" &&
+            name != "--gazetteer") {
             throw std::invalid_argument("unknown option: " + arguments[i]);
         }
         if (!value) {
@@ -52,6 +56,8 @@ Options parseCommandLine(const std::vector<std::string>& arguments, const Option
             options.port = portNumber(*value);
         } else if (name == "--symbols") {
             options.symbols = *value;
+        } else if (name == "--gazetteer") {
+            options.gazetteer = *value;
         } else {
             options.places = *value;
         }

@@ -12,6 +12,7 @@
 #include "standin/AdRoute.h"
 #include "standin/ConnectionServer.h"
 #include "standin/ForecastRoute.h"
+#include "standin/GeocodingRoute.h"
 #include "standin/HomeRoute.h"
 #include "standin/Router.h"
 
@@ -81,6 +82,7 @@ int Server::start(int port) {
     running->router.add(
         std::make_unique<ForecastRoute>(config_.symbols, config_.places, config_.clock, baseUrl()));
     running->router.add(std::make_unique<AdRoute>(config_.banners, baseUrl()));
+    running->router.add(std::make_unique<GeocodingRoute>(config_.gazetteer));
 
     // Route on the target as sent: the library's decoded path has lost the escapes that tell
     // ISO-8859-1 from UTF-8 names.

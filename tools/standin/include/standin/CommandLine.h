@@ -1,5 +1,6 @@
 // The options of the tovo-standin program and how they are read from its command line.
-// Defaults: port 8642 and the symbols table and place lists of the build's resources.
+// Defaults: port 8642, the symbols table and place lists of the build's resources, and the
+// geocoder's gazetteer of the source tree.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,7 @@ struct Options {
     int port = 8642;
     std::filesystem::path symbols;
     std::filesystem::path places;
+    std::filesystem::path gazetteer;
     bool help = false;
 };
 

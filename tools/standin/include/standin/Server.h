@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "standin/ConnectionLimits.h"
+#include "standin/Gazetteer.h"
 #include "standin/HouseBanners.h"
 #include "standin/PlaceDirectory.h"
 #include "standin/SymbolTable.h"
@@ -19,6 +20,8 @@ namespace standin {
 struct ServerConfig {
     SymbolTable symbols;
     PlaceDirectory places;
+    // What the geocoder knows; empty, it finds nothing.
+    Gazetteer gazetteer{};
     // Tests fix the time the forecasts are made for.
     std::function<std::chrono::system_clock::time_point()> clock = [] {
         return std::chrono::system_clock::now();
