@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct SpeedCase {
     double mps;
     const char* name;
+    int force;
 };
 
 void PrintTo(const SpeedCase& c, std::ostream* out) {
@@ -52,23 +53,24 @@ class BeaufortNames : public ::testing::TestWithParam<SpeedCase> {};
 
 TEST_P(BeaufortNames, FollowTheBandOfThePrintedSpeed) {
     EXPECT_EQ(beaufortName(GetParam().mps), GetParam().name);
+    EXPECT_EQ(beaufortForce(GetParam().mps), GetParam().force);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Speeds, BeaufortNames,
-    ::testing::Values(SpeedCase{0.0, "Calm"}, SpeedCase{0.2, "Calm"}, SpeedCase{0.3, "Light air"},
-                      SpeedCase{1.5, "Light air"}, SpeedCase{1.6, "Light breeze"},
-                      SpeedCase{3.3, "Light breeze"}, SpeedCase{3.4, "Gentle breeze"},
-                      SpeedCase{5.4, "Gentle breeze"}, SpeedCase{5.5, "Moderate breeze"},
-                      SpeedCase{7.9, "Moderate breeze"}, SpeedCase{8.0, "Fresh breeze"},
-                      SpeedCase{10.7, "Fresh breeze"}, SpeedCase{10.8, "Strong breeze"},
-                      SpeedCase{13.8, "Strong breeze"}, SpeedCase{13.9, "Near gale"},
-                      SpeedCase{17.1, "Near gale"}, SpeedCase{17.2, "Gale"},
-                      SpeedCase{20.7, "Gale"}, SpeedCase{20.8, "Strong gale"},
-                      SpeedCase{24.4, "Strong gale"}, SpeedCase{24.5, "Storm"},
-                      SpeedCase{28.4, "Storm"}, SpeedCase{28.5, "Violent storm"},
-                      SpeedCase{32.6, "Violent storm"}, SpeedCase{32.7, "Hurricane"},
-                      SpeedCase{50.0, "Hurricane"}));
+    ::testing::Values(SpeedCase{0.0, "Calm", 0}, SpeedCase{0.2, "Calm", 0},
+                      SpeedCase{0.3, "Light air", 1}, SpeedCase{1.5, "Light air", 1},
+                      SpeedCase{1.6, "Light breeze", 2}, SpeedCase{3.3, "Light breeze", 2},
+                      SpeedCase{3.4, "Gentle breeze", 3}, SpeedCase{5.4, "Gentle breeze", 3},
+                      SpeedCase{5.5, "Moderate breeze", 4}, SpeedCase{7.9, "Moderate breeze", 4},
+                      SpeedCase{8.0, "Fresh breeze", 5}, SpeedCase{10.7, "Fresh breeze", 5},
+                      SpeedCase{10.8, "Strong breeze", 6}, SpeedCase{13.8, "Strong breeze", 6},
+                      SpeedCase{13.9, "Near gale", 7}, SpeedCase{17.1, "Near gale", 7},
+                      SpeedCase{17.2, "Gale", 8}, SpeedCase{20.7, "Gale", 8},
+                      SpeedCase{20.8, "Strong gale", 9}, SpeedCase{24.4, "Strong gale", 9},
+                      SpeedCase{24.5, "Storm", 10}, SpeedCase{28.4, "Storm", 10},
+                      SpeedCase{28.5, "Violent storm", 11}, SpeedCase{32.6, "Violent storm", 11},
+                      SpeedCase{32.7, "Hurricane", 12}, SpeedCase{50.0, "Hurricane", 12}));
 
 }  // namespace
 }  // namespace standin

@@ -1,6 +1,9 @@
 // tovo-standin: the stand-in forecast service as a program, for the README's run command and
 // for scripts, which read the port from the first line it prints.
+#include <QGuiApplication>
+
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
         config.gazetteer = standin::Gazetteer::load(options.gazetteer);
         config.log = &std::cerr;
         config.banners = standin::loadHouseBanners(TOVO_STANDIN_BANNERS);
+        config.art = TOVO_STANDIN_ART;
 
         // Blocked before any thread starts, so every thread inherits the mask and the signals
         // arrive only at sigwait below.
@@ -33,6 +37,15 @@ int main(int argc, char** argv) {
         sigaddset(&stopSignals, SIGINT);
         sigaddset(&stopSignals, SIGTERM);
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+        // The meteograms' text is drawn with Qt, which wants a GUI application; it never shows
+        // a window, so it needs no display. What Qt says of the environment while it starts
+        // (no runtime folder, say) would only come before the start line of the log.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const QtMessageHandler qtMessages =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        const QGuiApplication qt(argc, argv);
+        qInstallMessageHandler(qtMessages);
 
         standin::Server server(std::move(config));
         const int port = server.start(options.port);

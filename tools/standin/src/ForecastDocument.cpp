@@ -6,10 +6,8 @@
 
 #include "standin/ForecastText.h"
 #include "standin/LocalClock.h"
-#include "standin/PlaceDirectory.h"
+#include "standin/PlaceForecast.h"
 #include "standin/Random.h"
-#include "standin/SunTimes.h"
-#include "standin/WeatherSeries.h"
 #include "standin/Wind.h"
 #include "standin/XmlWriter.h"
 
@@ -80,18 +78,13 @@ void writePeriod(XmlWriter& xml, const PeriodWeather& weather) {
 
 std::string forecastDocument(const PlaceRequest& place, std::chrono::system_clock::time_point now,
                              const SymbolTable& symbols, std::string_view siteUrl) {
-    const LocalTime local = toLocal(now);
-    const int offsetMinutes = utcOffsetMinutes(now);
-    const Coordinates where = positionOf(place);
-    // Seeded by place and day: every request of the day sees the same weather.
-    const std::uint64_t seed = hash64(place.key() + formatDate(local.date));
-    const std::vector<PeriodWeather> series =
-        simulateWeather(where, seed, local.date, kForecastDays, symbols);
-    const auto first = static_cast<std::size_t>(local.hour / 6);
+    const PlaceForecast forecast = placeForecast(place, now, symbols);
+    const std::vector<PeriodWeather>& series = forecast.series;
+    const std::size_t first = forecast.first;
 
     XmlWriter xml;
     xml.open("weatherdata");
-    writeLocation(xml, place, where, offsetMinutes);
+    writeLocation(xml, place, forecast.where, forecast.utcOffsetMinutes);
 
     xml.open("credit");
     xml.empty("link", {{"text", "Made-up forecast from the tovo stand-in service"},
@@ -103,9 +96,8 @@ std::string forecastDocument(const PlaceRequest& place, std::chrono::system_cloc
     xml.textElement("nextupdate", periodEnd(series.at(first)));
     xml.close();
 
-    const SunDay sun = sunDay(where.latitude, where.longitude, local.date, offsetMinutes);
-    xml.empty("sun", {{"rise", clockTime(local.date, sun.riseHour)},
-                      {"set", clockTime(local.date, sun.setHour)}});
+    xml.empty("sun", {{"rise", clockTime(forecast.today, forecast.sun.riseHour)},
+                      {"set", clockTime(forecast.today, forecast.sun.setHour)}});
 
     xml.open("forecast");
     xml.open("text");

@@ -11,14 +11,21 @@ ForecastRoute::ForecastRoute(const SymbolTable& symbols, const PlaceDirectory& p
                              std::string siteUrl)
     : symbols_(symbols), places_(places), clock_(std::move(clock)), siteUrl_(std::move(siteUrl)) {}
 
-std::optional<Reply> ForecastRoute::answer(const RouteRequest& request) const {
+std::optional<PlaceRequest> requestedPlace(const RouteRequest& request, std::string_view leaf,
+                                           const PlaceDirectory& places) {
     if (request.method != "GET") return std::nullopt;
-    auto place = parsePlacePath(request.rawPath, "forecast.xml");
+    auto place = parsePlacePath(request.rawPath, leaf);
     if (!place) return std::nullopt;
     // No well-formed document can name it: the place does not exist rather than a broken
     // answer.
     if (!std::ranges::all_of(place->names, xmlCanCarry)) return std::nullopt;
-    place->knownPosition = places_.find(*place);
+    place->knownPosition = places.find(*place);
+    return place;
+}
+
+std::optional<Reply> ForecastRoute::answer(const RouteRequest& request) const {
+    const auto place = requestedPlace(request, "forecast.xml", places_);
+    if (!place) return std::nullopt;
     return Reply{200, "application/xml; charset=utf-8",
                  forecastDocument(*place, clock_(), symbols_, siteUrl_)};
 }

@@ -14,6 +14,7 @@
 #include "standin/ForecastRoute.h"
 #include "standin/GeocodingRoute.h"
 #include "standin/HomeRoute.h"
+#include "standin/MeteogramRoute.h"
 #include "standin/Router.h"
 
 namespace standin {
@@ -83,6 +84,9 @@ int Server::start(int port) {
         std::make_unique<ForecastRoute>(config_.symbols, config_.places, config_.clock, baseUrl()));
     running->router.add(std::make_unique<AdRoute>(config_.banners, baseUrl()));
     running->router.add(std::make_unique<GeocodingRoute>(config_.gazetteer));
+    running->router.add(std::make_unique<MeteogramRoute>(
+        config_.symbols, config_.places, config_.clock,
+        config_.art.empty() ? MeteogramArt() : MeteogramArt::load(config_.art, config_.symbols)));
 
     // Route on the target as sent: the library's decoded path has lost the escapes that tell
     // ISO-8859-1 from UTF-8 names.

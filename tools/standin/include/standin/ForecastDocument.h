@@ -11,7 +11,6 @@
 
 namespace standin {
 
-inline constexpr int kForecastDays = 9;
 inline constexpr std::string_view kDefaultSiteUrl = "http://127.0.0.1:8642/";
 
 // `siteUrl` is where the credit link points: the running service's home page.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "standin/PlaceDirectory.h"
 #include "standin/Route.h"
@@ -13,6 +14,11 @@
 namespace standin {
 
 using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+// The place a GET of "/place/<names>/<leaf>" asks for, with its position when the place lists
+// know it; nothing for another request, or for a place no forecast document could name.
+std::optional<PlaceRequest> requestedPlace(const RouteRequest& request, std::string_view leaf,
+                                           const PlaceDirectory& places);
 
 class ForecastRoute final : public Route {
   public:

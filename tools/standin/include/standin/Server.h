@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -33,6 +34,8 @@ struct ServerConfig {
     std::size_t workers = 128;
     // What the ad network serves in turn; with none it has no ad to show.
     std::vector<HouseBanner> banners{};
+    // The application's rendered images the meteograms are drawn with (none when empty).
+    std::filesystem::path art{};
 };
 
 class Server {

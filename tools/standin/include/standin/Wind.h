@@ -15,6 +15,8 @@ struct CompassPoint {
 CompassPoint compassPoint(double degrees);
 // Metres per second; "Calm" up to 0.2, "Hurricane" above 32.6.
 std::string beaufortName(double metresPerSecond);
+// The force of the same bands, 0 (calm) to 12 (hurricane).
+int beaufortForce(double metresPerSecond);
 // One decimal, as printed.
 double roundToTenth(double value);
 
