@@ -1,8 +1,13 @@
 // Flip transitions with cached looks: each look captured once, a change during the flip held
-// back until it ends, a flip that begins from where a running one stands, and the pictures
-// given up afterwards.
+// back until it ends, a flip that begins from where a running one stands, the pictures given
+// up afterwards, and the turned card drawn column by column as the perspective shows it.
 #include <gtest/gtest.h>
 
+#include <QLinearGradient>
+
+#include <functional>
+
+#include "platform/qt/TurnedCard.h"
 #include "support/RenderSupport.h"
 
 using platform::AnimationTransition;
@@ -149,6 +154,110 @@ TEST_F(FlipTransitionTest, ALaterFlipKeepsItsPicturesPastTheEndOfTheOneItReplace
     advance(0.6);  // past the end of the first flip
     EXPECT_NE(card->transition().after, nullptr);
     EXPECT_TRUE(near(draw(*root).pixelColor(50, 50), red));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture with detail everywhere: coloured stripes across, a gradient down.
+QImage stripes(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    for (int x = 0; x < w; x += 10) {
+        QLinearGradient down(0, 0, 0, h);
+        down.setColorAt(0, QColor::fromHsv((x * 7) % 360, 200, 250));
+        down.setColorAt(1, QColor::fromHsv((x * 7 + 120) % 360, 255, 90));
+        p.fillRect(QRect(x, 0, 10, h), down);
+    }
+    return img;
+}
+
+// The card drawn on white at the painter's origin once `place` has set the painter up: column
+// by column, or with the painter's own perspective drawing.
+QImage drawnCard(QSize canvas, const std::function<void(QPainter&)>& place, const QImage& picture,
+                 QSizeF card, platform::CardTurn turn, bool columnByColumn) {
+    QImage out(canvas, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    place(p);
+    if (columnByColumn) {
+        platform::drawTurnedCard(p, picture, card, turn);
+    } else {
+        p.setTransform(platform::cardTurnTransform(turn), true);
+        p.drawImage(QRectF(QPointF(-card.width() / 2, -card.height() / 2), card), picture);
+    }
+    return out;
+}
+
+struct TurnCase {
+    double angle;
+    double scale;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* out) {
+    *out << c.angle << " rad at " << c.scale << "x";
+}
+
+class TurnedCardTest : public ::testing::TestWithParam<TurnCase> {};
+
+// The card drawn column by column shows what the painter's own perspective drawing shows.
+TEST_P(TurnedCardTest, MatchesThePerspectiveDrawing) {
+    const double scale = GetParam().scale;
+    const QImage picture = stripes(static_cast<int>(200 * scale), static_cast<int>(120 * scale));
+    const platform::CardTurn turn{GetParam().angle, 400};
+    const auto drawn = [&](bool columnByColumn) {
+        return drawnCard(
+            QSize(static_cast<int>(300 * scale), static_cast<int>(200 * scale)),
+            [scale](QPainter& p) {
+                p.scale(scale, scale);
+                p.translate(150, 100);
+            },
+            picture, QSizeF(200, 120), turn, columnByColumn);
+    };
+    const QImage fast = drawn(true), general = drawn(false);
+    // The edges are smoothed by one drawing and not by the other: compare the card inside
+    // them, and the background clear of them.
+    const auto inked = [&general](int x, int y) { return !near(general.pixelColor(x, y), white); };
+    int inside = 0, differing = 0, outside = 0, stray = 0;
+    for (int y = 1; y + 1 < fast.height(); ++y) {
+        for (int x = 1; x + 1 < fast.width(); ++x) {
+            int around = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) around += inked(x + dx, y + dy) ? 1 : 0;
+            if (around == 9) {
+                ++inside;
+                differing += near(fast.pixelColor(x, y), general.pixelColor(x, y), 40) ? 0 : 1;
+            } else if (around == 0) {
+                ++outside;
+                stray += near(fast.pixelColor(x, y), white) ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(inside, fast.width() * fast.height() / 20) << "the card is there";
+    EXPECT_LT(differing, inside / 200 + 1) << differing << " of " << inside;
+    EXPECT_GT(outside, 0);
+    EXPECT_EQ(stray, 0) << "nothing drawn beside the card";
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedCardTest,
+                         ::testing::Values(TurnCase{0, 1}, TurnCase{0.45, 1}, TurnCase{-0.8, 1},
+                                           TurnCase{1.3, 1}, TurnCase{0.45, 2}, TurnCase{-1.1, 2}));
+
+TEST(TurnedCard, ATurnedPainterTakesThePaintersOwnDrawing) {
+    const QImage picture = stripes(100, 60);
+    const platform::CardTurn turn{0.6, 200};
+    const auto drawn = [&](bool columnByColumn) {
+        return drawnCard(
+            QSize(200, 200),
+            [](QPainter& p) {
+                p.translate(100, 100);
+                p.rotate(30);
+            },
+            picture, QSizeF(100, 60), turn, columnByColumn);
+    };
+    EXPECT_EQ(drawn(true), drawn(false));
 }
 
 }  // namespace

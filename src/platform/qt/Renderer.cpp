@@ -6,6 +6,7 @@
 #include "platform/DrawContext.h"
 #include "platform/qt/ImageData.h"
 #include "platform/qt/QtConversions.h"
+#include "platform/qt/TurnedCard.h"
 
 namespace platform {
 
@@ -61,28 +62,20 @@ void renderBody(const View& view, const Presentation& p, QPainter& painter, doub
     renderContent(view, p, painter, now);
 }
 
-// A turn about the vertical axis through the origin, seen with a little perspective: the
-// edge that comes towards the viewer grows, the other shrinks.
-QTransform turnAboutVerticalAxis(double angle, double distance) {
-    const double c = std::cos(angle), s = std::sin(angle);
-    return {c, 0, s / distance, 0, 1, 0, 0, 0, 1};
-}
-
 // Draws the view mid-flip, with the painter at the view's centre: one of the two cached looks
 // (or, uncached, the content as it is now) on a card turned by the pose's angle.
 void renderFlip(const View& view, const FlipPose& pose, const Presentation& p, QPainter& painter,
                 double now) {
     if (std::abs(std::cos(pose.angle)) < 1e-3) return;  // edge on: nothing to see
     const TransitionState& t = view.transition();
-    const double distance = 2 * std::max({p.size.width, p.size.height, 1.0});
-    painter.setTransform(turnAboutVerticalAxis(pose.angle, distance), true);
-    painter.translate(-p.size.width / 2, -p.size.height / 2);
+    const CardTurn turn{pose.angle, 2 * std::max({p.size.width, p.size.height, 1.0})};
     if (const ImagePtr& look = pose.showsOldLook ? t.before : t.after) {
         painter.setOpacity(painter.opacity() * p.alpha);
-        painter.drawImage(QRectF(0, 0, p.size.width, p.size.height), look->data().pixels);
+        drawTurnedCard(painter, look->data().pixels, QSizeF(p.size.width, p.size.height), turn);
         return;
     }
-    painter.translate(-p.boundsOrigin.x, -p.boundsOrigin.y);
+    painter.setTransform(cardTurnTransform(turn), true);
+    painter.translate(-p.size.width / 2 - p.boundsOrigin.x, -p.size.height / 2 - p.boundsOrigin.y);
     renderBody(view, p, painter, now);
 }
 
