@@ -7,15 +7,8 @@
 # forecast from the stand-in and lays its grid out in the real window; a second screenshot.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/launch.sh"
-archive="$(dirname "$0")/../support/keyed_archive.py"
-# Where run.sh looks for them.
-tovo=$(tovo_program "$1")
-standin=$(tovo_standin_program "$1")
-out=$2
-mkdir -p "$out"
-home=$(mktemp -d)
-trap 'tovo_launch_stop; rm -rf "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/.config"
+source "$(dirname "$0")/session.sh"
+e2e_session "$1" "$2"
 log="$out/tovo.log"
 standinLog="$out/standin.log"
 shot="$out/startup.png"
@@ -51,12 +44,7 @@ kill "$TOVO_PID" && wait "$TOVO_PID" || true
 
 # The next start, with Bergen on this stand-in stored as the favourite.
 path="/place/Norway/Vestland/Bergen/Bergen/forecast.xml"
-cat >"$home/fav.json" <<JSON
-[{"communeName": "Bergen", "placeName": "Bergen", "countyName": "Vestland",
-  "xmlurl": "${TOVO_STANDIN_URL%/}${path}"}]
-JSON
-mkdir -p "$XDG_CONFIG_HOME/tovo"
-python3 "$archive" defaults "$XDG_CONFIG_HOME/tovo/tovo.plist" "fav005=Favorite:$home/fav.json"
+e2e_store_bergen "${TOVO_STANDIN_URL%/}${path}"
 stored=$(cat "$XDG_CONFIG_HOME/tovo/tovo.plist")
 tovo_start_on_display "$tovo" "$favouriteLog"
 has_line() { grep -qF "] $1" "$favouriteLog"; }
