@@ -16,6 +16,7 @@
 #include "platform/KeyedArchiver.h"
 #include "platform/TableView.h"
 #include "support/AppHarness.h"
+#include "support/SavedPlaceRecords.h"
 
 using platform::Text;
 using tovo::test::AppHarness;
@@ -24,34 +25,11 @@ namespace {
 
 const std::string kFixtures = TOVO_SAVED_PLACES_FIXTURES "/";
 
-aRecentObjectPtr recent(Text name, Text county, Text commune, Text country, Text url, Text type) {
-    auto r = std::make_shared<aRecentObject>();
-    r->setPlaceName(std::move(name));
-    r->setCountyName(std::move(county));
-    r->setCommuneName(std::move(commune));
-    r->setCountryName(std::move(country));
-    r->setXmlurl(std::move(url));
-    r->setPlacetype(std::move(type));
-    return r;
-}
+using RecentFields = tovo::test::RecordFields;
+using tovo::test::favourite;
+using tovo::test::fieldsOf;
+using tovo::test::recent;
 
-FavoritePtr favourite(Text name, Text county, Text commune, Text url) {
-    auto f = std::make_shared<Favorite>();
-    f->setPlaceName(std::move(name));
-    f->setCountyName(std::move(county));
-    f->setCommuneName(std::move(commune));
-    f->setXmlurl(std::move(url));
-    return f;
-}
-
-using RecentFields = std::vector<Text>;
-RecentFields fieldsOf(const aRecentObject& r) {
-    return {r.placeName(),   r.countyName(), r.communeName(),
-            r.countryName(), r.xmlurl(),     r.placetype()};
-}
-RecentFields fieldsOf(const Favorite& f) {
-    return {f.communeName(), f.placeName(), f.countyName(), f.xmlurl()};
-}
 template <class T>
 std::vector<RecentFields> fieldsOf(const std::vector<std::shared_ptr<T>>& list) {
     std::vector<RecentFields> out;

@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "standin/Server.h"
 #include "support/AppHarness.h"
+#include "support/SavedPlaceRecords.h"
 
 namespace tovo::test {
 
@@ -20,11 +21,9 @@ struct StandinFixture {
 
     // Makes Bergen on the stand-in the harness's saved favourite.
     void favourBergen(AppHarness& app) const {
-        auto fav = std::make_shared<Favorite>();
-        fav->setPlaceName("Bergen");
-        fav->setCountyName("Vestland");
-        fav->setXmlurl(server.baseUrl() + "place/Norway/Vestland/Bergen/Bergen/forecast.xml");
-        app.storeFavourites({fav});
+        app.storeFavourites(
+            {favourite("Bergen", "Vestland", std::nullopt,
+                       server.baseUrl() + "place/Norway/Vestland/Bergen/Bergen/forecast.xml")});
     }
 
     // After the launch: lets the start-up's request run and waits until its forecast has

@@ -5,28 +5,14 @@
 #include "screen/ViewTags.h"
 #include "screen/tovoViewController.h"
 #include "support/AppHarness.h"
+#include "support/SavedPlaceRecords.h"
 #include "support/scripted/Socket.h"
 
 using tovo::test::AppHarness;
+using tovo::test::favourite;
+using tovo::test::recent;
 
 namespace {
-
-FavoritePtr favourite(const char* name, const char* county, const std::string& url) {
-    auto f = std::make_shared<Favorite>();
-    f->setPlaceName(name);
-    f->setCountyName(county);
-    f->setXmlurl(url);
-    return f;
-}
-
-aRecentObjectPtr recent(const char* name, const char* county, const std::string& url) {
-    auto r = std::make_shared<aRecentObject>();
-    r->setPlaceName(name);
-    r->setCountyName(county);
-    r->setCountryName("Germany");
-    r->setXmlurl(url);
-    return r;
-}
 
 // An address nothing listens on, so a request started by a test fails quietly.
 std::string nowhere(const std::string& path) {
@@ -38,8 +24,9 @@ const std::string kNowhere = nowhere("/place/Norway/Vestland/Bergen/Bergen/forec
 
 TEST(StartUp, FavouriteIsTheStartPlaceAndIsRequestedHalfASecondLater) {
     AppHarness app;
-    app.storeFavourites({favourite("Bergen", "Vestland", kNowhere)});
-    app.storeRecents({recent("Berlin", "Germany", nowhere("/x/forecast.xml"))});
+    app.storeFavourites({favourite("Bergen", "Vestland", std::nullopt, kNowhere)});
+    app.storeRecents(
+        {recent("Berlin", "Germany", "", "Germany", nowhere("/x/forecast.xml"), "City")});
     app.launch();
     EXPECT_TRUE(app.log.contains("HAS FAVES"));
     EXPECT_FALSE(app.log.contains("HAS RECENTS"));
@@ -74,7 +61,8 @@ TEST(StartUp, FavouriteIsTheStartPlaceAndIsRequestedHalfASecondLater) {
 
 TEST(StartUp, NewestRecentPlaceWithoutAFavourite) {
     AppHarness app;
-    app.storeRecents({recent("Berlin", "Germany", kNowhere), recent("Oslo", "Oslo", kNowhere)});
+    app.storeRecents({recent("Berlin", "Germany", "", "Germany", kNowhere, "City"),
+                      recent("Oslo", "Oslo", "Oslo", "Norway", kNowhere, "City")});
     app.launch();
     EXPECT_TRUE(app.log.contains("HAS RECENTS"));
     EXPECT_EQ(app.delegate->currentPlace, "Berlin");
@@ -98,7 +86,7 @@ TEST(StartUp, NoStartPlaceSchedulesNothing) {
 
 TEST(StartUp, CancelledRequestLeavesTheBoxUp) {
     AppHarness app;
-    app.storeFavourites({favourite("Bergen", "Vestland", kNowhere)});
+    app.storeFavourites({favourite("Bergen", "Vestland", std::nullopt, kNowhere)});
     app.launch();
     app.advance(0.2);
     platform::cancelPreviousPerformRequestsWithTarget(app.delegate.get());  // a keystroke does this
