@@ -43,6 +43,7 @@ void tovoAppDelegate::buildGrid() {
     auto starButton = platform::Button::make(RectMake(45, 572, 25, 25));
     starButton->setImage(platform::Image::imageNamed("fav.png"));
     starButton->setTag(tags::kStarButton);
+    starButton->addTarget(this, [this](const platform::ViewPtr& sender) { addToFav(sender); });
     gridImage->addSubview(starButton);
 
     gridScroll = std::make_shared<platform::ScrollView>(RectMake(38, 65, 723, 510));

@@ -110,6 +110,11 @@ void tovoAppDelegate::populateGrid() {
     platform::View::setAnimationDuration(0.4);
     if (gridScroll) gridScroll->setAlpha(1);
     platform::View::commitAnimations();
+
+    // A forecast of a place that bears the favourite's name makes it the favourite again.
+    if (!favArray.empty() && platform::textEquals(currentPlace, favArray.front()->placeName()))
+        addToFav(nullptr);
+    getBaro();
 }
 
 void tovoAppDelegate::showGrid() {

@@ -34,11 +34,23 @@ std::string timeSpan(const WeatherTile& w) {
     return format("%@ - %@", {from, to});
 }
 
-std::string precipitationText(const WeatherTile& w) {
+std::string precipitationAmount(const WeatherTile& w) {
     if (platform::floatValue(w.precipMax) > 0.0f) {
-        return format("%@ - %@ mm precipitation", {orEmpty(w.precipMin), orEmpty(w.precipMax)});
+        return format("%@ - %@ mm", {orEmpty(w.precipMin), orEmpty(w.precipMax)});
     }
-    return format("%@ mm precipitation", {orEmpty(w.precipitation)});
+    return format("%@ mm", {orEmpty(w.precipitation)});
+}
+
+std::string precipitationText(const WeatherTile& w) {
+    return precipitationAmount(w) + " precipitation";
+}
+
+std::string temperatureText(const WeatherTile& w) {
+    return w.temperature ? format("%@˚", {w.temperature}) : std::string();
+}
+
+Color temperatureColor(const Text& temperature) {
+    return platform::intValue(temperature) > 0 ? Color::redColor() : Color::blueColor();
 }
 
 std::string descriptionText(const WeatherTile& w) {
@@ -66,7 +78,7 @@ void fill(platform::ImageView& tile, const WeatherTile& w) {
     temperature->setBackgroundColor(Color::clearColor());
     temperature->setFont(Font::boldSystemFontOfSize(19));
     temperature->setTextAlignment(platform::TextAlignment::Center);
-    temperature->setText(w.temperature ? format("%@˚", {w.temperature}) : std::string());
+    temperature->setText(temperatureText(w));
 
     auto description = std::make_shared<platform::TextView>(RectMake(3, 45, 124, 68));
     description->setEditable(false);
@@ -78,12 +90,8 @@ void fill(platform::ImageView& tile, const WeatherTile& w) {
 
     auto arrow = platform::ImageView::make(RectMake(87.5, 18.45, 43, 34));
     arrow->setContentMode(platform::ContentMode::Center);
-    if (auto name = WindArrowTable::imageNameForSpeed(platform::floatValue(w.windSpeed))) {
-        arrow->setImage(platform::Image::imageNamed(*name));
-    }
     platform::NSLog("WINDDIRECTION: %@", {w.windDirection});
-    arrow->setTransform(
-        WindArrowTable::rotationForDirection(platform::floatValue(w.windDirection)));
+    WindArrowTable::showWind(*arrow, w.windSpeed, w.windDirection);
     tile.addSubview(arrow);
 
     auto symbol = platform::ImageView::make(RectMake(2.5, 18.45, 43, 34));
@@ -93,8 +101,7 @@ void fill(platform::ImageView& tile, const WeatherTile& w) {
         symbol->setImage(platform::Image::imageNamed(format("%@.png", {w.weatherImage})));
     tile.addSubview(symbol);
 
-    temperature->setTextColor(platform::intValue(w.temperature) > 0 ? Color::redColor()
-                                                                    : Color::blueColor());
+    temperature->setTextColor(temperatureColor(w.temperature));
     tile.addSubview(temperature);
 }
 

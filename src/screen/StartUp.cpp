@@ -29,6 +29,8 @@ bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Applica
     loadSavedPlaces();
 
     buildBackground();
+    buildFavoriteBox();
+    buildPressureBox();
 
     buildGrid();
     buildDayStrip();
@@ -47,9 +49,7 @@ bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Applica
     const bool hasStartPlace = pickStartPlace();
     createLoadingBox(hasStartPlace);
 
-    abox = platform::ImageView::withImage(platform::Image::imageNamed("addedFav.png"));
-    abox->setAlpha(0);
-    if (root) root->addSubview(abox);
+    createAddedFavOverlay();
 
     NSLog("Ended initialization");
 

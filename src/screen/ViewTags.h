@@ -8,6 +8,27 @@ namespace tags {
 inline constexpr int kFavoriteBox = 10;
 inline constexpr int kRecentsBox = 11;
 inline constexpr int kPressureBox = 12;
+// Inside the favourite box: the hint shown until the box is first filled, and what it shows
+// of the favourite (name, first period's time span, temperature, wind speed, precipitation,
+// weather symbol and wind arrow).
+inline constexpr int kFavoriteHint = 881;
+inline constexpr int kFavoriteName = 991;
+inline constexpr int kFavoriteTimeSpan = 992;
+inline constexpr int kFavoriteTemperature = 993;
+inline constexpr int kFavoriteWindSpeed = 994;
+inline constexpr int kFavoritePrecipitation = 995;
+inline constexpr int kFavoriteSymbol = 996;
+inline constexpr int kFavoriteWindArrow = 1996;
+// Inside the pressure box: the first three periods' pressures and time spans, and the
+// trends from the first to the second and from the second to the third.
+inline constexpr int kPressure1 = 50;
+inline constexpr int kPressureTrend12 = 51;
+inline constexpr int kPressure2 = 52;
+inline constexpr int kPressureTrend23 = 53;
+inline constexpr int kPressure3 = 54;
+inline constexpr int kPressureTimeSpan1 = 55;
+inline constexpr int kPressureTimeSpan2 = 56;
+inline constexpr int kPressureTimeSpan3 = 57;
 // The loading box's spinner, its only subview.
 inline constexpr int kLoadingSpinner = 222;
 // The day strip in the grid's scroller. Every other subview of the scroller is a tile of the

@@ -22,4 +22,12 @@ platform::AffineTransform rotationForDirection(float degrees) {
     return platform::AffineTransformMakeRotation(static_cast<float>(radians));
 }
 
+void showWind(platform::ImageView& arrow, const platform::Text& speed,
+              const platform::Text& direction) {
+    if (auto name = imageNameForSpeed(platform::floatValue(speed))) {
+        arrow.setImage(platform::Image::imageNamed(*name));
+    }
+    arrow.setTransform(rotationForDirection(platform::floatValue(direction)));
+}
+
 }  // namespace WindArrowTable

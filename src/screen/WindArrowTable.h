@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/ImageView.h"
 #include "platform/Text.h"
 
 namespace WindArrowTable {
@@ -15,5 +16,10 @@ platform::Text imageNameForSpeed(float metresPerSecond);
 // The arrow's turn for a wind direction d (degrees): d + 135 degrees clockwise, formed in
 // single precision as the arrows' own orientation (north-east) requires.
 platform::AffineTransform rotationForDirection(float degrees);
+
+// Gives an arrow the image for the speed text and turns it by the direction text (their
+// leading numbers). A speed without an image (a negative one) leaves the image the arrow has.
+void showWind(platform::ImageView& arrow, const platform::Text& speed,
+              const platform::Text& direction);
 
 }  // namespace WindArrowTable

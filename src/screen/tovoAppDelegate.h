@@ -7,6 +7,9 @@
 //                                the start place, the loading box, the life-cycle callbacks
 //   screen/Grid.cpp              the grid's views, built once at start-up, and the day strip
 //   screen/GridFill.cpp          the grid fill after each forecast document, the first reveal
+//   screen/FavouriteBox.cpp      the favourite box and its button, the star that makes the
+//                                current place the favourite, the added-to-favourites overlay
+//   screen/PressureBox.cpp       the pressure box and its fill after each grid fill
 //   screen/MeteogramFlip.cpp     the meteogram view, built at each flip from the grid, and
 //                                the flip back
 //   screen/MeteogramDownload.cpp the blocking download of the meteogram image after the flip
@@ -134,6 +137,22 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     // yet: a change asks for nothing.
     void searchBarTextDidChange(platform::SearchBar& /*searchBar*/,
                                 const std::string& /*searchText*/) override {}
+
+    // Favourite box (screen/FavouriteBox.cpp): built at start-up with the invisible button
+    // over it; a tap on it requests the favourite's forecast. The star button (the sender) and
+    // the grid fill of a place that bears the favourite's name (no sender) make the current
+    // place the favourite; a star tap pops the added-to-favourites overlay in, and the fade
+    // 1.0 s later takes it out.
+    void buildFavoriteBox();
+    void createAddedFavOverlay();
+    void getFavForecast();
+    void addToFav(const platform::ViewPtr& sender);
+    void animateFavOut();
+
+    // Pressure box (screen/PressureBox.cpp): built at start-up, filled from the first three
+    // periods at the end of every grid fill.
+    void buildPressureBox();
+    void getBaro();
 
     // The views of the screen.
     std::shared_ptr<platform::Window> window;

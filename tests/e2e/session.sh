@@ -1,5 +1,8 @@
 # What the end-to-end scripts share, sourced after scripts/lib/launch.sh.
 
+# The tests' archive script, which reads and writes saved places with Python's own reader.
+e2e_keyed_archive="$(dirname "${BASH_SOURCE[0]}")/../support/keyed_archive.py"
+
 # e2e_session BUILD OUT
 # Sets tovo and standin (the built programs, where run.sh looks for them) and out (OUT, made),
 # and gives the run a fresh home folder (home), removed at the end together with everything
@@ -23,6 +26,20 @@ e2e_store_bergen() {
   "xmlurl": "$1"}]
 JSON
   mkdir -p "$XDG_CONFIG_HOME/tovo"
-  python3 "$(dirname "${BASH_SOURCE[0]}")/../support/keyed_archive.py" defaults \
+  python3 "$e2e_keyed_archive" defaults \
     "$XDG_CONFIG_HOME/tovo/tovo.plist" "fav005=Favorite:$home/fav.json"
+}
+
+# e2e_expect_favourite NAME COUNTY MUNICIPALITY ADDRESS
+# Fails, saying what is stored, unless the defaults file holds that one favourite, its keys in
+# their stored order; a MUNICIPALITY of "null" stands for none.
+e2e_expect_favourite() {
+  python3 "$e2e_keyed_archive" read "$XDG_CONFIG_HOME/tovo/tovo.plist" fav005 | python3 -c '
+import json, sys
+name, county, commune, url = sys.argv[1:]
+want = [{"$class": "Favorite", "$keys": ["communeName", "placeName", "countyName", "xmlurl"],
+         "communeName": None if commune == "null" else commune, "placeName": name,
+         "countyName": county, "xmlurl": url}]
+got = json.load(sys.stdin)
+sys.exit(0 if got == want else "stored favourite: %s" % got)' "$@"
 }

@@ -4,7 +4,8 @@
 # through that launch, that tovo comes up (its window, the start-up's log lines) and saves a
 # screenshot. Then starts tovo again with a favourite stored as another program writes it
 # (the archive script, in the XML form of the defaults file): tovo requests that place's
-# forecast from the stand-in and lays its grid out in the real window; a second screenshot.
+# forecast from the stand-in and lays its grid out in the real window, which saves the
+# favourite again; a second screenshot.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/launch.sh"
 source "$(dirname "$0")/session.sh"
@@ -69,7 +70,9 @@ change=$(convert \( "$shot" -crop "$area" +repage \) \( "$favouriteShot" -crop "
   -compose difference -composite -colorspace Gray -format '%[fx:mean]' info:)
 awk -v change="$change" -v grid="$(spread "$favouriteShot")" 'BEGIN { exit !(change > 0.2 && grid > 0.05) }' ||
   { echo "no grid where it belongs (grey spread $(spread "$favouriteShot"), change from the first start $change)" >&2; exit 1; }
-# Starting wrote nothing: the favourite is stored as it was.
-[ "$(cat "$XDG_CONFIG_HOME/tovo/tovo.plist")" = "$stored" ] ||
-  { echo "the start-up changed the stored defaults" >&2; exit 1; }
+# The grid fill of the favourite's forecast made it the favourite again and saved it: the same
+# place and address, now without the municipality, which the start-up does not take over.
+[ "$(cat "$XDG_CONFIG_HOME/tovo/tovo.plist")" != "$stored" ] ||
+  { echo "the favourite was not saved again after its forecast was shown" >&2; exit 1; }
+e2e_expect_favourite Bergen Vestland null "${TOVO_STANDIN_URL%/}${path}"
 echo "tovo started again with the stored favourite Bergen and laid out its grid; screenshot: $favouriteShot"

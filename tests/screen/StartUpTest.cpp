@@ -107,9 +107,9 @@ TEST(StartUp, LogOrderAndViewsLeftOnTheRootView) {
     EXPECT_EQ(app.root()->superview().get(), app.window.get());
     const auto& views = app.root()->subviews();
     ASSERT_GE(views.size(), 4u);
-    // From the back: the grid (behind the header and footer), then the loading box, the
-    // overlay and the ad banner.
-    EXPECT_EQ(views[1], app.delegate->gridView);
+    // From the back: the grid (behind the header and footer, in front of the background and
+    // the favourite and pressure boxes), then the loading box, the overlay and the ad banner.
+    EXPECT_EQ(views[4], app.delegate->gridView);
     EXPECT_EQ(views[views.size() - 3], app.delegate->box);
     EXPECT_EQ(views[views.size() - 2], app.delegate->abox);
     EXPECT_EQ(views[views.size() - 1], app.delegate->bannerView_);
