@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/Text.h"
 #include "platform/Unicode.h"
 #include "screen/tovoAppDelegate.h"
 
@@ -14,25 +15,25 @@ tovoAppDelegate* appDelegate() {
 }
 }  // namespace
 
-std::shared_ptr<XMLController> XMLController::loadXMLByURL(const std::string& data) {
+std::shared_ptr<XMLController> XMLController::loadXMLByURL(std::string data) {
     auto reader = std::make_shared<XMLController>();
-    reader->load(data);
+    reader->load(std::move(data));
     return reader;
 }
 
-void XMLController::load(const std::string& data) {
+void XMLController::load(std::string data) {
     NSLog("loadxmlbyurl");
     platform::Text text;
-    if (platform::isValidUTF8(data)) text = data;
+    if (platform::isValidUTF8(data)) text = std::move(data);
     if (text) {
         // The text forecasts mark headings with escaped <strong>; a line break reads better.
-        text = platform::stringByReplacingOccurrencesOfString(*text, "&lt;strong&gt;", "\n");
-        text = platform::stringByReplacingOccurrencesOfString(*text, "&lt;/strong&gt;", "");
+        platform::replaceOccurrencesOfString(*text, "&lt;strong&gt;", "\n");
+        platform::replaceOccurrencesOfString(*text, "&lt;/strong&gt;", "");
     }
     NSLog("Data II: %@", {text});
     NSLog("Checkpoint");
     if (text) {
-        parser_ = std::make_shared<platform::XMLParser>(*text);
+        parser_ = std::make_shared<platform::XMLParser>(std::move(*text));
         parser_->setDelegate(this);
         parser_->parse();
         parser_->setDelegate(nullptr);

@@ -11,15 +11,15 @@
 
 class XMLController : public platform::Object, public platform::XMLParserDelegate {
   public:
-    // Reads the whole document (the response body) before it returns.
-    static std::shared_ptr<XMLController> loadXMLByURL(const std::string& data);
+    // Reads the whole document (the response body, taken over) before it returns.
+    static std::shared_ptr<XMLController> loadXMLByURL(std::string data);
 
     void parserDidStartElement(platform::XMLParser& parser, const std::string& elementName,
                                const platform::AttributeDict& attributes) override;
     void parserDidEndElement(platform::XMLParser& parser, const std::string& elementName) override;
 
   private:
-    void load(const std::string& data);
+    void load(std::string data);
 
     std::shared_ptr<platform::XMLParser> parser_;
     bool inTabular = false;

@@ -105,9 +105,11 @@ void tovoAppDelegate::connectionDidFinishLoading(platform::URLConnection& c) {
     currentConnection_.reset();
     NSLog("Connection did finish loading");
     searchArray.clear();
-    const std::string bytes = responseData ? responseData->bytes() : std::string();
     if (currentConnectionMode_ == "norm") {
         NSLog("start to parse XML");
-        xmlcont = XMLController::loadXMLByURL(bytes);
+        // The reader takes the body over: a document is not copied on its way in. Nothing
+        // reads the buffer after this; the next request starts a new one.
+        xmlcont = XMLController::loadXMLByURL(responseData ? responseData->takeBytes()
+                                                           : std::string());
     }
 }

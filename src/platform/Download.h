@@ -9,8 +9,9 @@
 
 namespace platform {
 
-// Blocks until the transfer is over; absent on any failure (no answer, time-out, connection
-// error), the body otherwise, whatever the status code. No callbacks, timers or other
+// Blocks until the transfer is over, `timeout` seconds at the most in all (not positive: 60);
+// absent on any failure (no answer, time-out, connection error, a body over the platform's
+// limit), the body otherwise, whatever the status code. No callbacks, timers or other
 // connections of the calling thread run meanwhile. Callable from any thread.
 std::optional<std::string> dataWithContentsOfURL(const URL& url, double timeout = 60.0);
 

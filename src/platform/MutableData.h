@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -18,6 +19,9 @@ class MutableData {
 
     size_t length() const { return bytes_.size(); }
     const std::string& bytes() const { return bytes_; }
+    // Hands the bytes over to whoever takes a whole body on, without a copy; the buffer is
+    // empty afterwards.
+    std::string takeBytes() { return std::exchange(bytes_, std::string()); }
 
   private:
     std::string bytes_;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -161,6 +162,30 @@ std::string stringByReplacingOccurrencesOfString(std::string_view text, std::str
         from = at + target.size();
     }
     return out;
+}
+
+void replaceOccurrencesOfString(std::string& text, std::string_view target,
+                                std::string_view replacement) {
+    if (target.empty()) return;
+    size_t at = text.find(target);
+    if (at == std::string::npos) return;
+    if (replacement.size() > target.size()) {
+        text = stringByReplacingOccurrencesOfString(text, target, replacement);
+        return;
+    }
+    // Written over itself from the front: what is written never reaches what is still to be
+    // searched, since every replacement is at most as long as what it replaces.
+    size_t write = 0;
+    size_t read = 0;
+    for (; at != std::string::npos; at = text.find(target, read)) {
+        std::memmove(text.data() + write, text.data() + read, at - read);
+        write += at - read;
+        std::memcpy(text.data() + write, replacement.data(), replacement.size());
+        write += replacement.size();
+        read = at + target.size();
+    }
+    std::memmove(text.data() + write, text.data() + read, text.size() - read);
+    text.resize(write + text.size() - read);
 }
 
 Text hoursAndMinutes(const Text& timeText) {

@@ -60,6 +60,10 @@ std::vector<std::string> componentsSeparatedByString(std::string_view text, std:
 // Every occurrence of `target` replaced by `replacement`, scanning from the front.
 std::string stringByReplacingOccurrencesOfString(std::string_view text, std::string_view target,
                                                  std::string_view replacement);
+// The same, on the text itself: no second copy where the replacement is no longer than the
+// target, so a whole document can be changed where it lies.
+void replaceOccurrencesOfString(std::string& text, std::string_view target,
+                                std::string_view replacement);
 
 // Hours and minutes of a time text of the form date, "T", time of day: the second piece
 // after splitting at "T", split at ":", first two pieces joined by ":". Absent when the

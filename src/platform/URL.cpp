@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <string_view>
 
 namespace platform {
@@ -12,6 +13,30 @@ namespace platform {
 std::string Error::description() const {
     return "Error Domain=" + domain + " Code=" + std::to_string(code) + " \"" +
            localizedDescription + "\"";
+}
+
+namespace {
+
+std::mutex& limitsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+TransferLimits& currentLimits() {
+    static TransferLimits limits;
+    return limits;
+}
+
+}  // namespace
+
+TransferLimits transferLimits() {
+    const std::lock_guard lock(limitsMutex());
+    return currentLimits();
+}
+
+void setTransferLimits(const TransferLimits& limits) {
+    const std::lock_guard lock(limitsMutex());
+    currentLimits() = limits;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // headers received, and the error a failed transfer reports.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@ inline constexpr const char* URLErrorDomain = "URLErrorDomain";
 // The codes of URLErrorDomain that the platform reports.
 namespace URLErrorCode {
 inline constexpr int Unknown = -1;
+inline constexpr int BadURL = -1000;
 inline constexpr int TimedOut = -1001;
 inline constexpr int UnsupportedURL = -1002;
 inline constexpr int CannotFindHost = -1003;
@@ -20,6 +22,7 @@ inline constexpr int NetworkConnectionLost = -1005;
 inline constexpr int HTTPTooManyRedirects = -1007;
 inline constexpr int BadServerResponse = -1011;
 inline constexpr int NotConnectedToInternet = -1009;
+inline constexpr int DataLengthExceedsMaximum = -1103;
 inline constexpr int SecureConnectionFailed = -1200;
 }  // namespace URLErrorCode
 
@@ -56,6 +59,17 @@ struct URLRequest {
 
     static URLRequest requestWithURL(const URL& url) { return URLRequest{url}; }
 };
+
+// What every transfer of the platform may take in: the longest response body, by its kind
+// (an image is a Content-Type of image/...; anything else counts as a document). A body
+// announced or found longer fails its transfer. Process-wide; read as each transfer starts.
+struct TransferLimits {
+    std::size_t maximumDocumentLength = std::size_t{8} * 1024 * 1024;
+    std::size_t maximumImageLength = std::size_t{32} * 1024 * 1024;
+};
+TransferLimits transferLimits();
+// Safe from any thread; transfers already running keep the limits they started with.
+void setTransferLimits(const TransferLimits& limits);
 
 struct URLResponse {
     int statusCode = 0;

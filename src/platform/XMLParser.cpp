@@ -1,5 +1,6 @@
 #include "platform/XMLParser.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
@@ -53,7 +54,12 @@ std::string describe(const QXmlStreamReader& reader) {
 }  // namespace
 
 bool XMLParser::parseData(const std::string& data) {
-    QXmlStreamReader reader(QByteArray::fromStdString(data));
+    // Read in place and in blocks: handed the whole document, the reader would first copy it
+    // and then decode all of it at once.
+    QByteArray bytes = QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&device);
     reader.setNamespaceProcessing(false);
     std::set<QString> externalEntities;
     while (!reader.atEnd()) {

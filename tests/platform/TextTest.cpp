@@ -66,6 +66,35 @@ TEST(Replace, AllOccurrencesInOrder) {
     EXPECT_EQ(platform::stringByReplacingOccurrencesOfString("abc", "", "x"), "abc");
 }
 
+TEST(Replace, InPlaceGivesWhatTheCopyGives) {
+    // Shorter, equal and longer replacements, at the ends, back to back and overlapping.
+    const struct {
+        const char* text;
+        const char* target;
+        const char* replacement;
+    } cases[] = {
+        {"&lt;strong&gt;A&lt;/strong&gt; b &lt;strong&gt;C", "&lt;strong&gt;", "\n"},
+        {"&lt;/strong&gt;x&lt;/strong&gt;&lt;/strong&gt;", "&lt;/strong&gt;", ""},
+        {"aaaa", "aa", "b"},
+        {"aaa", "aa", ""},
+        {"abcabc", "abc", "xyz"},
+        {"a-b-c", "-", "--"},
+        {"no match here", "zz", ""},
+        {"", "a", "b"},
+        {"abc", "", "x"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        platform::replaceOccurrencesOfString(text, c.target, c.replacement);
+        EXPECT_EQ(text, platform::stringByReplacingOccurrencesOfString(c.text, c.target,
+                                                                       c.replacement))
+            << c.text;
+    }
+    std::string text = "x&lt;/strong&gt;y";
+    platform::replaceOccurrencesOfString(text, "&lt;/strong&gt;", "");
+    EXPECT_EQ(text, "xy");
+}
+
 TEST(HoursAndMinutes, OfTimeTexts) {
     EXPECT_EQ(platform::hoursAndMinutes(Text("2012-10-13T06:00:00")), Text("06:00"));
     EXPECT_EQ(platform::hoursAndMinutes(Text("2012-06-01T06:55:10")), Text("06:55"));

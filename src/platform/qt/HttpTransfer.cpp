@@ -8,7 +8,9 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform::detail {
 
@@ -66,30 +68,41 @@ Error errorFor(QNetworkReply::NetworkError e) {
     }
 }
 
-// Parented to the application, so it goes before the application does.
-QNetworkAccessManager* mainThreadManager() {
-    static QPointer<QNetworkAccessManager> manager;
-    if (manager.isNull()) manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return manager.data();
-}
-
 bool onMainThread() {
     const QCoreApplication* app = QCoreApplication::instance();
     return app != nullptr && QThread::currentThread() == app->thread();
 }
 
-QNetworkRequest makeRequest(const URLRequest& request) {
-    QNetworkRequest r(QUrl::fromEncoded(QByteArray::fromStdString(request.url.absoluteString()),
-                                        QUrl::StrictMode));
+QNetworkRequest makeRequest(const URL& url, double timeoutInterval) {
+    QNetworkRequest r(
+        QUrl::fromEncoded(QByteArray::fromStdString(url.absoluteString()), QUrl::StrictMode));
     r.setHeader(QNetworkRequest::UserAgentHeader, QByteArray::fromStdString(userAgent()));
     r.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     r.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     r.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                   QNetworkRequest::UserVerifiedRedirectPolicy);
-    const double seconds = request.timeoutInterval > 0 ? request.timeoutInterval : 60.0;
+    // Qt's own following ends chains of two or more hops, and loops, as a success with
+    // status 100 and no body; the transfer follows each hop itself.
+    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const double seconds = timeoutInterval > 0 ? timeoutInterval : 60.0;
     r.setTransferTimeout(std::max(1, static_cast<int>(std::lround(seconds * 1000.0))));
     return r;
+}
+
+int statusOf(const QNetworkReply& reply) {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? status.toInt() : 0;
+}
+
+bool isRedirect(const QNetworkReply& reply) {
+    const int status = statusOf(reply);
+    const bool redirect =
+        status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    return redirect && reply.hasRawHeader("Location");
+}
+
+// An informational status, or a redirect status that leads nowhere, cannot end a transfer.
+bool isFinalAnswer(int status) {
+    return status >= 200 && (status < 300 || status >= 400);
 }
 
 URLResponse responseOf(const QNetworkReply& reply) {
@@ -115,105 +128,201 @@ std::string userAgent() {
 
 struct HttpTransfer::Impl {
     TransferHandlers handlers;
+    double timeoutInterval = 60.0;
+    TransferLimits limits;
+    QNetworkAccessManager* manager = nullptr;
     std::unique_ptr<QNetworkAccessManager> ownManager;  // off the main thread only
-    QObject receiver;  // the context of every connection: cancel() severs them all at once
+    QObject receiver;  // the context of every connection: dropping a hop severs them all at once
     QPointer<QNetworkReply> reply;
+    int redirects = 0;
+    std::size_t maximumLength = 0;  // of the answer's body, known with its headers
+    std::size_t received = 0;
     bool responded = false;
     bool over = false;
 
-    // Qt shows the headers of each hop; only the final answer is the response.
-    bool atRedirectHop() const {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool redirect = status == 301 || status == 302 || status == 303 || status == 305 ||
-                              status == 307 || status == 308;
-        return redirect && reply->hasRawHeader("Location");
-    }
+    void startHop(const URL& url);
+    // Lets the current hop go: no more of its signals, its connection closed.
+    void dropReply();
 
-    // `last`: the reply is over, so even a redirect status is the answer.
-    void deliverResponse(bool last = false) {
-        if (responded || over) return;
-        if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return;
-        if (!last && atRedirectHop()) return;
-        responded = true;
-        if (handlers.response) handlers.response(responseOf(*reply));
-    }
-
-    void deliverData(bool last = false) {
-        deliverResponse(last);
+    void fail(const Error& error) {
         if (over) return;
-        const QByteArray bytes = reply->readAll();
-        if (!responded) return;  // the body of a hop
-        if (!bytes.isEmpty() && handlers.data)
-            handlers.data(std::string_view(bytes.data(), bytes.size()));
+        over = true;
+        dropReply();
+        if (handlers.done) handlers.done(error);
     }
 
-    void finish(const std::optional<Error>& error) {
+    void finish() {
         if (over) return;
         over = true;
         QObject::disconnect(reply, nullptr, &receiver, nullptr);
-        if (handlers.done) handlers.done(error);
+        if (handlers.done) handlers.done(std::nullopt);
+    }
+
+    void onMetaDataChanged() {
+        if (responded || over || statusOf(*reply) == 0) return;
+        if (isRedirect(*reply)) {
+            follow();
+            return;
+        }
+        if (!isFinalAnswer(statusOf(*reply))) return;  // decided when the reply is over
+        const URLResponse response = responseOf(*reply);
+        maximumLength = response.mimeType.rfind("image/", 0) == 0 ? limits.maximumImageLength
+                                                                  : limits.maximumDocumentLength;
+        if (response.expectedContentLength > 0 &&
+            static_cast<unsigned long long>(response.expectedContentLength) > maximumLength) {
+            fail(tooLarge());
+            return;
+        }
+        responded = true;
+        if (handlers.response) handlers.response(response);
+    }
+
+    void onReadyRead() {
+        const QNetworkReply* hop = reply.data();
+        onMetaDataChanged();
+        if (over || reply.data() != hop) return;  // failed, or followed on
+        // The body of an answer that is no answer is read only to be dropped, and bounded
+        // like any other.
+        const std::size_t limit = responded ? maximumLength : limits.maximumDocumentLength;
+        const QByteArray bytes = reply->readAll();
+        received += static_cast<std::size_t>(bytes.size());
+        if (received > limit) {
+            fail(tooLarge());
+            return;
+        }
+        if (responded && !bytes.isEmpty() && handlers.data)
+            handlers.data(std::string_view(bytes.constData(), bytes.size()));
     }
 
     void onFinished() {
         const QNetworkReply::NetworkError e = reply->error();
-        const bool answered = e == QNetworkReply::NoError || isHttpStatusError(e);
-        if (answered) {
-            deliverData(true);
-            if (!responded && !over) {  // a reply without a status line is no HTTP answer
-                finish(errorFor(QNetworkReply::ProtocolFailure));
-                return;
-            }
-            finish(std::nullopt);
-        } else {
-            finish(errorFor(e));
-        }
-    }
-
-    // Like a browser: follow to any host, but only over the web's own schemes.
-    void onRedirected(const QUrl& to) {
-        const QString scheme = to.scheme();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-            emit reply->redirectAllowed();
+        if (e != QNetworkReply::NoError && !isHttpStatusError(e)) {
+            fail(errorFor(e));
             return;
         }
-        finish(errorFor(QNetworkReply::ProtocolUnknownError));
-        reply->abort();
+        const QNetworkReply* hop = reply.data();
+        onReadyRead();
+        if (over || reply.data() != hop) return;  // failed, or followed on
+        // No status line, an informational status or a redirect without a target.
+        if (!responded) {
+            fail(errorFor(QNetworkReply::ProtocolFailure));
+            return;
+        }
+        finish();
+    }
+
+    // Like a browser: follow to any host, but only over the web's own schemes, and each
+    // target must be an address the platform would request in the first place.
+    void follow() {
+        if (redirects >= kMaximumRedirects) {
+            fail(urlError(URLErrorCode::HTTPTooManyRedirects, "too many HTTP redirects"));
+            return;
+        }
+        ++redirects;
+        const QUrl target =
+            reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode));
+        const QString scheme = target.scheme();
+        if (target.isValid() && scheme != QLatin1String("http") &&
+            scheme != QLatin1String("https")) {
+            fail(errorFor(QNetworkReply::ProtocolUnknownError));
+            return;
+        }
+        const std::optional<URL> next =
+            target.isValid() ? URL::URLWithString(target.toEncoded().toStdString()) : std::nullopt;
+        if (!next) {
+            fail(urlError(URLErrorCode::BadURL, "bad URL"));
+            return;
+        }
+        dropReply();
+        startHop(*next);
+    }
+
+    static Error tooLarge() {
+        return urlError(URLErrorCode::DataLengthExceedsMaximum, "resource exceeds maximum size");
     }
 };
+
+namespace {
+
+// The transfers running on the main thread's manager; main thread only.
+std::vector<HttpTransfer*>& mainThreadTransfers() {
+    static std::vector<HttpTransfer*> transfers;
+    return transfers;
+}
+
+QPointer<QNetworkAccessManager>& mainThreadManagerSlot() {
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+// Runs first thing in the application object's destructor: a reply still running when its
+// manager goes leaves the manager's network thread with work it never finishes, so every
+// transfer is cancelled and its reply gone before the manager is, and the manager goes
+// before the rest of the application.
+void tearDownMainThreadManager() {
+    for (HttpTransfer* transfer : std::vector(mainThreadTransfers())) transfer->cancel();
+    delete mainThreadManagerSlot().data();
+}
+
+QNetworkAccessManager* mainThreadManager() {
+    QPointer<QNetworkAccessManager>& manager = mainThreadManagerSlot();
+    if (manager.isNull()) {
+        // Parented too, so that it never outlives the application object.
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        qAddPostRoutine(tearDownMainThreadManager);
+    }
+    return manager.data();
+}
+
+}  // namespace
+
+void HttpTransfer::Impl::startHop(const URL& url) {
+    received = 0;
+    reply = manager->get(makeRequest(url, timeoutInterval));
+    QNetworkReply* r = reply.data();
+    QObject::connect(r, &QNetworkReply::metaDataChanged, &receiver,
+                     [this] { onMetaDataChanged(); });
+    QObject::connect(r, &QNetworkReply::readyRead, &receiver, [this] { onReadyRead(); });
+    QObject::connect(r, &QNetworkReply::finished, &receiver, [this] { onFinished(); });
+}
+
+void HttpTransfer::Impl::dropReply() {
+    if (reply.isNull()) return;
+    QNetworkReply* r = reply.data();
+    reply.clear();
+    QObject::disconnect(r, nullptr, &receiver, nullptr);
+    if (r->isRunning()) r->abort();
+    // Perhaps inside one of its own signals: deleted once that has returned. An own manager
+    // takes what is left with it.
+    r->deleteLater();
+}
 
 HttpTransfer::HttpTransfer(const URLRequest& request, TransferHandlers handlers)
     : impl_(std::make_unique<Impl>()) {
     impl_->handlers = std::move(handlers);
-    QNetworkAccessManager* manager = nullptr;
+    impl_->timeoutInterval = request.timeoutInterval;
+    impl_->limits = transferLimits();
     if (onMainThread()) {
-        manager = mainThreadManager();
+        impl_->manager = mainThreadManager();
+        mainThreadTransfers().push_back(this);
     } else {
         impl_->ownManager = std::make_unique<QNetworkAccessManager>();
-        manager = impl_->ownManager.get();
+        impl_->manager = impl_->ownManager.get();
     }
-    impl_->reply = manager->get(makeRequest(request));
-    Impl* d = impl_.get();
-    QNetworkReply* r = d->reply.data();
-    QObject::connect(r, &QNetworkReply::metaDataChanged, &d->receiver,
-                     [d] { d->deliverResponse(); });
-    QObject::connect(r, &QNetworkReply::readyRead, &d->receiver, [d] { d->deliverData(); });
-    QObject::connect(r, &QNetworkReply::redirected, &d->receiver,
-                     [d](const QUrl& to) { d->onRedirected(to); });
-    QObject::connect(r, &QNetworkReply::finished, &d->receiver, [d] { d->onFinished(); });
+    impl_->startHop(request.url);
 }
 
 HttpTransfer::~HttpTransfer() {
     cancel();
-    // A reply may not be deleted inside its own signal; the shared manager's loop keeps
-    // running, so let it go there. An own manager takes its replies with it.
-    if (!impl_->ownManager && !impl_->reply.isNull()) impl_->reply->deleteLater();
+    if (!impl_->ownManager) {
+        auto& all = mainThreadTransfers();
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    }
 }
 
 void HttpTransfer::cancel() {
     impl_->over = true;
-    if (impl_->reply.isNull()) return;
-    QObject::disconnect(impl_->reply, nullptr, &impl_->receiver, nullptr);
-    if (impl_->reply->isRunning()) impl_->reply->abort();
+    impl_->dropReply();
 }
 
 }  // namespace platform::detail
