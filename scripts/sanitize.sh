@@ -12,6 +12,5 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVO_BUILD_BENCH=OF
 cmake --build build-asan -j"${TOVO_JOBS:-8}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 cd build-asan
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"${TOVO_JOBS:-8}" --timeout 600 "$@"

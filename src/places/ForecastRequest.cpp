@@ -109,7 +109,7 @@ void tovoAppDelegate::connectionDidFinishLoading(platform::URLConnection& c) {
         NSLog("start to parse XML");
         // The reader takes the body over: a document is not copied on its way in. Nothing
         // reads the buffer after this; the next request starts a new one.
-        xmlcont = XMLController::loadXMLByURL(responseData ? responseData->takeBytes()
-                                                           : std::string());
+        xmlcont =
+            XMLController::loadXMLByURL(responseData ? responseData->takeBytes() : std::string());
     }
 }

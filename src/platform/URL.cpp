@@ -73,4 +73,13 @@ std::optional<URL> URL::URLWithString(const std::string& text) {
     return URL(text);
 }
 
+std::optional<URL> URL::URLWithString(const std::string& text, const URL& base) {
+    if (text.empty() || !hasOnlyAddressCharacters(text)) return std::nullopt;
+    const QUrl reference = QUrl::fromEncoded(QByteArray::fromStdString(text), QUrl::StrictMode);
+    if (!reference.isValid()) return std::nullopt;
+    const QUrl from =
+        QUrl::fromEncoded(QByteArray::fromStdString(base.absoluteString()), QUrl::StrictMode);
+    return URLWithString(from.resolved(reference).toEncoded().toStdString());
+}
+
 }  // namespace platform

@@ -43,6 +43,10 @@ class URL {
     // strictly: no blanks, no characters outside ASCII, percent signs only before two hex
     // digits. The caller escapes first.
     static std::optional<URL> URLWithString(const std::string& text);
+    // `text` read against `base` (a relative reference such as "/a" or "b?c", or an absolute
+    // address), held to the same rules: the characters of `text` itself, then the address
+    // it resolves to.
+    static std::optional<URL> URLWithString(const std::string& text, const URL& base);
 
     // The address exactly as it was given.
     const std::string& absoluteString() const { return text_; }

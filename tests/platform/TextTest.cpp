@@ -86,8 +86,8 @@ TEST(Replace, InPlaceGivesWhatTheCopyGives) {
     for (const auto& c : cases) {
         std::string text = c.text;
         platform::replaceOccurrencesOfString(text, c.target, c.replacement);
-        EXPECT_EQ(text, platform::stringByReplacingOccurrencesOfString(c.text, c.target,
-                                                                       c.replacement))
+        EXPECT_EQ(text,
+                  platform::stringByReplacingOccurrencesOfString(c.text, c.target, c.replacement))
             << c.text;
     }
     std::string text = "x&lt;/strong&gt;y";

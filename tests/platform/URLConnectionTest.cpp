@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ConnectionRecorder.h"
 #include "platform/MutableData.h"
 #include "platform/RunLoop.h"
 #include "platform/URL.h"
@@ -21,54 +22,13 @@ using platform::URL;
 using platform::URLConnection;
 using platform::URLRequest;
 using platform::URLResponse;
+using tovo::test::pumpUntilOver;
+using tovo::test::Recorder;
+using tovo::test::requestFor;
 using tovo::test::Script;
 using tovo::test::ScriptedServer;
 
 namespace {
-
-// Writes every callback as one event: "response 200", "data", "fail -1004", "finish".
-class Recorder : public platform::URLConnectionDelegate {
-  public:
-    void connectionDidReceiveResponse(URLConnection& /*c*/, const URLResponse& r) override {
-        events.push_back("response " + std::to_string(r.statusCode));
-        response = r;
-    }
-    void connectionDidReceiveData(URLConnection& /*c*/, std::string_view data) override {
-        if (events.empty() || events.back() != "data") events.emplace_back("data");
-        ++chunks;
-        body->appendData(data);
-    }
-    void connectionDidFailWithError(URLConnection& /*c*/, const Error& e) override {
-        events.push_back("fail " + std::to_string(e.code));
-        error = e;
-    }
-    void connectionDidFinishLoading(URLConnection& /*c*/) override {
-        events.emplace_back("finish");
-    }
-
-    bool over() const {
-        return !events.empty() &&
-               (events.back() == "finish" || events.back().rfind("fail", 0) == 0);
-    }
-
-    std::vector<std::string> events;
-    std::optional<URLResponse> response;
-    std::optional<Error> error;
-    std::shared_ptr<MutableData> body = MutableData::data();
-    int chunks = 0;
-};
-
-URLRequest requestFor(const std::string& address, double timeout = 10.0) {
-    const std::optional<URL> url = URL::URLWithString(address);
-    EXPECT_TRUE(url.has_value()) << address;
-    URLRequest request = URLRequest::requestWithURL(url.value_or(URL()));
-    request.timeoutInterval = timeout;
-    return request;
-}
-
-bool pumpUntilOver(const Recorder& r) {
-    return RunLoop::main().runUntil([&] { return r.over(); }, 20.0);
-}
 
 std::string refusedAddress() {
     return "http://127.0.0.1:" + std::to_string(tovo::test::closedLoopbackPort()) + "/";
@@ -105,6 +65,35 @@ TEST(URLTest, AcceptsOnlyAbsoluteStrictWebAddresses) {
         EXPECT_EQ(url.has_value(), c.valid) << c.text;
         if (url) {
             EXPECT_EQ(url->absoluteString(), c.text);
+        }
+    }
+}
+
+TEST(URLTest, ResolvesReferencesAgainstABaseUnderTheSameRules) {
+    const std::optional<URL> base =
+        URL::URLWithString("http://127.0.0.1:8080/place/a/forecast.xml");
+    ASSERT_TRUE(base.has_value());
+    const struct {
+        const char* reference;
+        const char* resolved;  // null: no address
+    } cases[] = {
+        {"/x", "http://127.0.0.1:8080/x"},
+        {"b.xml?q=%2F", "http://127.0.0.1:8080/place/a/b.xml?q=%2F"},
+        {"../c", "http://127.0.0.1:8080/place/c"},
+        {"//example.org/y", "http://example.org/y"},
+        {"https://example.org/T%F8nsberg", "https://example.org/T%F8nsberg"},
+        {"/a b", nullptr},
+        {"/R\xC3\xB8ros", nullptr},
+        {"/%zz", nullptr},
+        {"ftp://example.org/file", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<URL> url = URL::URLWithString(c.reference, *base);
+        EXPECT_EQ(url.has_value(), c.resolved != nullptr) << c.reference;
+        if (url && c.resolved) {
+            EXPECT_EQ(url->absoluteString(), c.resolved) << c.reference;
         }
     }
 }

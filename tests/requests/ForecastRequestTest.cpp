@@ -105,10 +105,16 @@ TEST_F(ForecastRequestTest, FailuresLeaveTheLoadingStateAndLogOneLine) {
     struct Case {
         const char* name;
         Script script;
+        std::string failure;  // what the failure line names after "Connection failed: "
     };
     const std::vector<Case> cases = {
-        {"dropped", Script::drop()},
-        {"dropped in headers", Script::dropInHeaders()},
+        {"dropped", Script::drop(), ""},
+        {"dropped in headers", Script::dropInHeaders(), ""},
+        {"endless body", Script::stream(200, "application/xml", std::nullopt),
+         "Error Domain=URLErrorDomain Code=-1103 \"resource exceeds maximum size\""},
+        {"redirect loop",
+         Script::respond(302, "text/html", "").withHeader("Location", "/x/forecast.xml"),
+         "Error Domain=URLErrorDomain Code=-1007 \"too many HTTP redirects\""},
     };
     for (const auto& c : cases) {
         app.log.clear();
@@ -116,10 +122,11 @@ TEST_F(ForecastRequestTest, FailuresLeaveTheLoadingStateAndLogOneLine) {
         request("/x/forecast.xml");
         ASSERT_TRUE(app.runUntil([&] {
             for (const auto& l : app.log.lines()) {
-                if (l.rfind("Connection failed: ", 0) == 0) return true;
+                if (l.rfind("Connection failed: " + c.failure, 0) == 0) return true;
             }
             return false;
         })) << c.name;
+        EXPECT_EQ(app.log.count("Connection did finish loading"), 0u) << c.name;
         app.advance(1);
         EXPECT_EQ(*app.delegate->gridTitleLabel->text(), "Forecast for Røros, Trøndelag") << c.name;
         expectLoadingStateKept();

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace platform::detail {
 
@@ -67,6 +66,8 @@ Error errorFor(QNetworkReply::NetworkError e) {
             return urlError(URLErrorCode::Unknown, "unknown error");
     }
 }
+
+constexpr qint64 kReadAhead = qint64{256} * 1024;
 
 bool onMainThread() {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -134,6 +135,7 @@ struct HttpTransfer::Impl {
     std::unique_ptr<QNetworkAccessManager> ownManager;  // off the main thread only
     QObject receiver;  // the context of every connection: dropping a hop severs them all at once
     QPointer<QNetworkReply> reply;
+    URL current;  // the address of the hop under way
     int redirects = 0;
     std::size_t maximumLength = 0;  // of the answer's body, known with its headers
     std::size_t received = 0;
@@ -219,20 +221,20 @@ struct HttpTransfer::Impl {
             return;
         }
         ++redirects;
-        const QUrl target =
-            reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode));
-        const QString scheme = target.scheme();
-        if (target.isValid() && scheme != QLatin1String("http") &&
-            scheme != QLatin1String("https")) {
+        const std::string location = reply->rawHeader("Location").toStdString();
+        const QString scheme =
+            QUrl::fromEncoded(QByteArray::fromStdString(location), QUrl::TolerantMode).scheme();
+        if (!scheme.isEmpty() && scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 &&
+            scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
             fail(errorFor(QNetworkReply::ProtocolUnknownError));
             return;
         }
-        const std::optional<URL> next =
-            target.isValid() ? URL::URLWithString(target.toEncoded().toStdString()) : std::nullopt;
+        const std::optional<URL> next = URL::URLWithString(location, current);
         if (!next) {
             fail(urlError(URLErrorCode::BadURL, "bad URL"));
             return;
         }
+        current = *next;
         dropReply();
         startHop(*next);
     }
@@ -244,24 +246,25 @@ struct HttpTransfer::Impl {
 
 namespace {
 
-// The transfers running on the main thread's manager; main thread only.
-std::vector<HttpTransfer*>& mainThreadTransfers() {
-    static std::vector<HttpTransfer*> transfers;
-    return transfers;
-}
-
 QPointer<QNetworkAccessManager>& mainThreadManagerSlot() {
     static QPointer<QNetworkAccessManager> manager;
     return manager;
 }
 
-// Runs first thing in the application object's destructor: a reply still running when its
-// manager goes leaves the manager's network thread with work it never finishes, so every
-// transfer is cancelled and its reply gone before the manager is, and the manager goes
-// before the rest of the application.
+// Runs first thing in the application object's destructor. A reply still running when its
+// manager goes leaves work queued for the manager's network thread that the thread, told to
+// stop at once, may never do, and what that work would have freed leaks. So every reply is
+// aborted and gone before the manager is, and the manager goes before the rest of the
+// application. The transfers that had them see nothing more.
 void tearDownMainThreadManager() {
-    for (HttpTransfer* transfer : std::vector(mainThreadTransfers())) transfer->cancel();
-    delete mainThreadManagerSlot().data();
+    QNetworkAccessManager* manager = mainThreadManagerSlot().data();
+    if (manager == nullptr) return;
+    for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>()) {
+        QObject::disconnect(reply, nullptr, nullptr, nullptr);
+        if (reply->isRunning()) reply->abort();
+        delete reply;
+    }
+    delete manager;
 }
 
 QNetworkAccessManager* mainThreadManager() {
@@ -280,6 +283,9 @@ void HttpTransfer::Impl::startHop(const URL& url) {
     received = 0;
     reply = manager->get(makeRequest(url, timeoutInterval));
     QNetworkReply* r = reply.data();
+    // Qt reads ahead of the transfer only this far, so that a body that comes faster than it
+    // is taken (or while the thread is busy elsewhere) waits in the socket, not in memory.
+    r->setReadBufferSize(kReadAhead);
     QObject::connect(r, &QNetworkReply::metaDataChanged, &receiver,
                      [this] { onMetaDataChanged(); });
     QObject::connect(r, &QNetworkReply::readyRead, &receiver, [this] { onReadyRead(); });
@@ -304,20 +310,16 @@ HttpTransfer::HttpTransfer(const URLRequest& request, TransferHandlers handlers)
     impl_->limits = transferLimits();
     if (onMainThread()) {
         impl_->manager = mainThreadManager();
-        mainThreadTransfers().push_back(this);
     } else {
         impl_->ownManager = std::make_unique<QNetworkAccessManager>();
         impl_->manager = impl_->ownManager.get();
     }
+    impl_->current = request.url;
     impl_->startHop(request.url);
 }
 
 HttpTransfer::~HttpTransfer() {
     cancel();
-    if (!impl_->ownManager) {
-        auto& all = mainThreadTransfers();
-        all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    }
 }
 
 void HttpTransfer::cancel() {

@@ -55,6 +55,15 @@ Script Script::slow(int status, std::string contentType, std::vector<std::string
     return script;
 }
 
+Script Script::stream(int status, std::string contentType, std::optional<std::size_t> length) {
+    Script script;
+    script.kind = Kind::Stream;
+    script.status = status;
+    script.contentType = std::move(contentType);
+    script.streamLength = length;
+    return script;
+}
+
 Script Script::raw(std::string bytes) {
     Script script;
     script.kind = Kind::Raw;
@@ -101,7 +110,7 @@ std::string Script::head() const {
     for (const std::string& chunk : chunks) length += chunk.size();
     std::string text = "HTTP/1.1 " + std::to_string(status) + ' ' + reason(status) + "\r\n";
     if (!contentType.empty()) text += "Content-Type: " + contentType + "\r\n";
-    text += "Content-Length: " + std::to_string(length) + "\r\n";
+    if (kind != Kind::Stream) text += "Content-Length: " + std::to_string(length) + "\r\n";
     text += "Connection: close\r\n";
     for (const auto& [name, value] : headers) {
         text += name;

@@ -1,9 +1,12 @@
 #include "support/scripted/ScriptedServer.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <system_error>
@@ -14,6 +17,7 @@ namespace {
 constexpr std::size_t kMaxHead = std::size_t{64} * 1024;
 constexpr std::size_t kMaxBody = std::size_t{16} * 1024 * 1024;
 constexpr std::size_t kHalfHeadersLength = 24;
+constexpr std::size_t kStreamBlock = std::size_t{64} * 1024;
 // A client that connects and then says nothing is waited for until stop().
 constexpr std::chrono::milliseconds kForever{-1};
 
@@ -30,7 +34,8 @@ std::size_t contentLength(const RecordedRequest& request) {
 ScriptedServer::ScriptedServer()
     : listener_(listenOnLoopback(port_)),
       wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      fallback_(Script::respond(404, "text/plain", "no script for this path\n")) {
+      fallback_(std::make_shared<const Script>(
+          Script::respond(404, "text/plain", "no script for this path\n"))) {
     if (!wake_.valid()) throw std::system_error(errno, std::generic_category(), "eventfd");
     acceptor_ = std::thread([this] { acceptLoop(); });
 }
@@ -48,13 +53,18 @@ void ScriptedServer::script(const std::string& target, Script script) {
 }
 
 void ScriptedServer::scriptSequence(const std::string& target, std::vector<Script> scripts) {
+    std::vector<std::shared_ptr<const Script>> shared;
+    shared.reserve(scripts.size());
+    for (Script& script : scripts)
+        shared.push_back(std::make_shared<const Script>(std::move(script)));
     const std::lock_guard lock(mutex_);
-    scripts_[target] = std::move(scripts);
+    scripts_[target] = std::move(shared);
 }
 
 void ScriptedServer::setFallback(Script script) {
+    auto shared = std::make_shared<const Script>(std::move(script));
     const std::lock_guard lock(mutex_);
-    fallback_ = std::move(script);
+    fallback_ = std::move(shared);
 }
 
 std::vector<RecordedRequest> ScriptedServer::requests() const {
@@ -120,6 +130,9 @@ void ScriptedServer::acceptLoop() {
             ::close(connection);
             break;
         }
+        // Each write goes out at once: a head and the body after it never wait for an ack.
+        const int on = 1;
+        ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         openConnections_.insert(connection);
         connectionThreads_.emplace_back([this, connection] { serve(connection); });
     }
@@ -127,14 +140,14 @@ void ScriptedServer::acceptLoop() {
 
 void ScriptedServer::serve(int connection) {
     if (auto request = readRequest(connection)) {
-        Script script;
+        std::shared_ptr<const Script> script;
         {
             const std::lock_guard lock(mutex_);
             requests_.push_back(*request);
             script = nextScript(*request);
         }
         changed_.notify_all();
-        play(connection, script);
+        play(connection, *script);
     }
     const std::lock_guard lock(mutex_);
     openConnections_.erase(connection);
@@ -171,11 +184,11 @@ std::optional<RecordedRequest> ScriptedServer::readRequest(int connection) const
     }
 }
 
-Script ScriptedServer::nextScript(const RecordedRequest& request) {
+std::shared_ptr<const Script> ScriptedServer::nextScript(const RecordedRequest& request) {
     auto it = scripts_.find(request.target);
     if (it == scripts_.end()) it = scripts_.find(request.path());
     if (it == scripts_.end() || it->second.empty()) return fallback_;
-    Script script = it->second.front();
+    std::shared_ptr<const Script> script = it->second.front();
     if (it->second.size() > 1) it->second.erase(it->second.begin());
     return script;
 }
@@ -184,13 +197,12 @@ void ScriptedServer::play(int connection, const Script& script) {
     if (script.hold == Script::Hold::Answer && !waitForRelease()) return;
     switch (script.kind) {
         case Script::Kind::Respond: {
-            std::string bytes = script.head();
-            if (script.hold == Script::Hold::Body) {
-                if (!sendAll(connection, bytes) || !waitForRelease()) break;
-                bytes.clear();
+            if (!sendAll(connection, script.head())) break;
+            if (script.hold == Script::Hold::Body && !waitForRelease()) break;
+            // One stream on the wire all the same; sent from where it lies, never copied.
+            for (const std::string& chunk : script.chunks) {
+                if (!sendAll(connection, chunk)) break;
             }
-            for (const std::string& chunk : script.chunks) bytes += chunk;
-            sendAll(connection, bytes);
             // Half-close so that the client reads everything before it sees the end.
             ::shutdown(connection, SHUT_WR);
             break;
@@ -200,6 +212,19 @@ void ScriptedServer::play(int connection, const Script& script) {
             for (std::size_t i = 0; i < script.chunks.size(); ++i) {
                 if (i > 0 && !pause(script.delay)) break;
                 if (!sendAll(connection, script.chunks[i])) break;
+            }
+            ::shutdown(connection, SHUT_WR);
+            break;
+        }
+        case Script::Kind::Stream: {
+            if (!sendAll(connection, script.head())) break;
+            const std::string block(kStreamBlock, 'x');
+            std::optional<std::size_t> left = script.streamLength;
+            while (!left || *left > 0) {
+                const std::size_t n = left ? std::min(*left, block.size()) : block.size();
+                // Fails once the client has gone or the server stops.
+                if (!sendAll(connection, std::string_view(block).substr(0, n))) break;
+                if (left) *left -= n;
             }
             ::shutdown(connection, SHUT_WR);
             break;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -59,7 +60,8 @@ class ScriptedServer {
     void acceptLoop();
     void serve(int connection);
     std::optional<RecordedRequest> readRequest(int connection) const;
-    Script nextScript(const RecordedRequest& request);
+    // Shared, not copied: a script may carry a body of many megabytes.
+    std::shared_ptr<const Script> nextScript(const RecordedRequest& request);
     void play(int connection, const Script& script);
     // Sleeps for `delay` unless the server stops first; false when it stopped.
     bool pause(std::chrono::milliseconds delay);
@@ -75,8 +77,8 @@ class ScriptedServer {
     mutable std::condition_variable changed_;
     bool stopping_ = false;
     bool released_ = false;
-    std::map<std::string, std::vector<Script>> scripts_;
-    Script fallback_;
+    std::map<std::string, std::vector<std::shared_ptr<const Script>>> scripts_;
+    std::shared_ptr<const Script> fallback_;
     std::vector<RecordedRequest> requests_;
     std::set<int> openConnections_;
     std::list<std::thread> connectionThreads_;

@@ -179,6 +179,41 @@ TEST(ScriptedServerScripts, RawSendsExactlyItsBytesWhateverTheyClaim) {
     EXPECT_EQ(rawExchange(server.port(), getRequest("/cut")), cut);
 }
 
+TEST(ScriptedServerScripts, StreamMakesUpItsLengthOrGoesOnUntilTheClientLeaves) {
+    ScriptedServer server;
+    constexpr std::size_t kLength = 300'000;  // several blocks and a part of one
+    server.script("/long", Script::stream(200, "text/plain", kLength));
+    server.script(
+        "/endless",
+        Script::stream(200, "image/png", std::nullopt).withHeader("Content-Length", "10"));
+
+    const auto response = parseRawResponse(rawExchange(server.port(), getRequest("/long")));
+    ASSERT_TRUE(response.has_value());
+    EXPECT_EQ(response->status, 200);
+    EXPECT_FALSE(response->header("Content-Length"));
+    EXPECT_EQ(response->body, std::string(kLength, 'x'));
+
+    // Far more than any block, then the client leaves and the server lets go of it.
+    std::string received;
+    {
+        const FileDescriptor client = connectToLoopback(server.port());
+        ASSERT_TRUE(sendAll(client.get(), getRequest("/endless")));
+        std::array<char, 65536> buffer{};
+        while (received.size() < 4'000'000) {
+            const ssize_t count = ::recv(client.get(), buffer.data(), buffer.size(), 0);
+            ASSERT_GT(count, 0);
+            received.append(buffer.data(), static_cast<std::size_t>(count));
+        }
+    }
+    const auto endless = parseRawResponse(received);
+    ASSERT_TRUE(endless.has_value());
+    EXPECT_EQ(endless->header("Content-Type"), "image/png");
+    // Only the header the test added announces a length.
+    EXPECT_EQ(endless->header("Content-Length"), "10");
+    EXPECT_EQ(endless->body.find_first_not_of('x'), std::string::npos);
+    server.stop();
+}
+
 TEST(ScriptedServerScripts, HeldAnswersAndBodiesWaitForTheRelease) {
     ScriptedServer server;
     server.script("/held", Script::held(Script::respond(200, "text/plain", "later")));
