@@ -4,9 +4,7 @@
 // every copy of the body that is alive at the same moment adds one.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <algorithm>
-#include <cstdlib>
 
 #include "support/AppHarness.h"
 #include "support/ForecastDocuments.h"
@@ -60,12 +58,3 @@ void BM_LargeForecastFromLoopbackToGrid(benchmark::State& state) {
 BENCHMARK(BM_LargeForecastFromLoopbackToGrid)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <optional>
@@ -87,6 +88,7 @@ TEST_F(TransferLimitsTest, BodiesPastTheLimitFailTheConnectionWithBoundedMemory)
         ASSERT_TRUE(r.over()) << r.body->length() << " bytes and no end";
         EXPECT_EQ(r.events.back(), "fail " + std::to_string(DataLengthExceedsMaximum));
         EXPECT_EQ(std::count(r.events.begin(), r.events.end(), "finish"), 0);
+        ASSERT_TRUE(r.error.has_value());
         EXPECT_EQ(r.error->description(),
                   "Error Domain=URLErrorDomain Code=-1103 \"resource exceeds maximum size\"");
         EXPECT_LE(r.body->length(), c.limit);
@@ -201,6 +203,7 @@ TEST(RedirectTest, PastTheHopLimitAndInLoopsTheConnectionFails) {
             URLConnection::connectionWithRequest(requestFor(server.baseUrl() + start), &r);
         ASSERT_TRUE(pumpUntilOver(r));
         EXPECT_EQ(r.events, (std::vector<std::string>{"fail -1007"}));
+        ASSERT_TRUE(r.error.has_value());
         EXPECT_EQ(r.error->description(),
                   "Error Domain=URLErrorDomain Code=-1007 \"too many HTTP redirects\"");
         // The first request and ten hops, no more.
