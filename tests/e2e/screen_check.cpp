@@ -5,6 +5,15 @@
 //                                        footer credit
 //   screen_check field SHOT TEXT        the search field at its place in the header shows
 //                                        exactly TEXT (drawn by the platform's own search bar)
+//   screen_check label SHOT X Y W H FONT SIZE COLOUR ALIGN TEXT
+//                                        a label with that frame on one of the screen's white
+//                                        cards shows exactly TEXT: FONT "bold" (the bold
+//                                        system font) or a font
+//                                        name, COLOUR black, darkGray, red, blue or white,
+//                                        ALIGN left, center or right
+//   screen_check image SHOT X Y W H RESOURCES NAME
+//                                        the image NAME of the resource folder is shown
+//                                        scaled into that frame
 // Exits 0 when the screenshot matches, 1 with the reason when it does not, 2 on bad use.
 #include <QGuiApplication>
 #include <QImage>
@@ -12,9 +21,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/Resources.h"
 #include "platform/RunLoop.h"
 #include "platform/SearchBar.h"
 #include "platform/Window.h"
@@ -139,14 +152,119 @@ int checkField(const QImage& shot, const std::string& text) {
     return matches(what.c_str(), shot, {dark, lit}, area) ? 0 : 1;
 }
 
+// Whether `view`, drawn alone at its place on the screen, shows in the shot, compared inside
+// the box around what it draws. With a `card` colour (text on one of the screen's white
+// cards), every pixel there must match the view drawn on that colour, so that other text
+// does not pass; without, the pixels it draws nearly opaque must match (an image over
+// whatever lies beneath).
+int checkInk(const std::string& what, const QImage& shot, const platform::ViewPtr& view,
+             const std::optional<QColor>& card) {
+    platform::RunLoop::main().setClock(std::make_shared<platform::VirtualClock>());
+    auto window = platform::Window::make();
+    window->addSubview(view);
+    const double now = platform::RunLoop::main().now();
+    const QImage drawn =
+        platform::renderToImage(*window, now, 1.0).convertToFormat(QImage::Format_ARGB32);
+    const QImage onCard = card ? platform::renderToImage(*window, now, 1.0, *card)
+                                     .convertToFormat(QImage::Format_RGB32)
+                               : QImage();
+    QRect box;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (qAlpha(drawn.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
+        }
+    }
+    long compared = 0, missed = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (!card && qAlpha(drawn.pixel(x, y)) < 230) continue;
+            ++compared;
+            if (!near(card ? onCard.pixel(x, y) : drawn.pixel(x, y), shot.pixel(x, y))) ++missed;
+        }
+    }
+    const bool good = compared > 0 && missed <= compared / 100 + 2;
+    std::fprintf(good ? stdout : stderr, "%s: %ld of %ld pixels differ%s\n", what.c_str(), missed,
+                 compared, good ? "" : " (too many)");
+    return good ? 0 : 1;
+}
+
+bool readFrame(const std::vector<std::string>& args, size_t first, platform::Rect& frame) {
+    try {
+        frame = platform::RectMake(std::stod(args.at(first)), std::stod(args.at(first + 1)),
+                                   std::stod(args.at(first + 2)), std::stod(args.at(first + 3)));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<platform::Color> colourNamed(const std::string& name) {
+    if (name == "black") return platform::Color::blackColor();
+    if (name == "darkGray") return platform::Color::darkGrayColor();
+    if (name == "red") return platform::Color::redColor();
+    if (name == "blue") return platform::Color::blueColor();
+    if (name == "white") return platform::Color::whiteColor();
+    return std::nullopt;
+}
+
+std::optional<platform::TextAlignment> alignmentNamed(const std::string& name) {
+    if (name == "left") return platform::TextAlignment::Left;
+    if (name == "center") return platform::TextAlignment::Center;
+    if (name == "right") return platform::TextAlignment::Right;
+    return std::nullopt;
+}
+
+// label X Y W H FONT SIZE COLOUR ALIGN TEXT; 2 on bad use.
+int checkLabel(const QImage& shot, const std::vector<std::string>& args) {
+    platform::Rect frame;
+    const auto colour = args.size() == 11 ? colourNamed(args[8]) : std::nullopt;
+    const auto alignment = args.size() == 11 ? alignmentNamed(args[9]) : std::nullopt;
+    double size = 0;
+    try {
+        size = args.size() == 11 ? std::stod(args[7]) : 0;
+    } catch (const std::exception&) {
+    }
+    if (!readFrame(args, 2, frame) || !colour || !alignment || size <= 0) return 2;
+    auto label = platform::Label::make(frame);
+    label->setFont(args[6] == "bold" ? platform::Font::boldSystemFontOfSize(size)
+                                     : platform::Font::fontWithName(args[6], size));
+    label->setTextColor(*colour);
+    label->setTextAlignment(*alignment);
+    label->setText(args[10]);
+    return checkInk("label showing \"" + args[10] + "\"", shot, label, QColor(Qt::white));
+}
+
+// image X Y W H RESOURCES NAME; 2 on bad use.
+int checkImage(const QImage& shot, const std::vector<std::string>& args) {
+    platform::Rect frame;
+    if (args.size() != 8 || !readFrame(args, 2, frame)) return 2;
+    platform::Bundle::mainBundle().setResourcePath(args[6]);
+    auto image = platform::Image::imageNamed(args[7]);
+    if (!image) {
+        std::fprintf(stderr, "no image %s in %s\n", args[7].c_str(), args[6].c_str());
+        return 1;
+    }
+    auto view = platform::ImageView::make(frame);
+    view->setImage(image);
+    return checkInk("image " + args[7], shot, view, std::nullopt);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() != 3 || (args[0] != "frame" && args[0] != "field")) {
-        std::fprintf(stderr, "usage: screen_check frame SHOT RESOURCES | field SHOT TEXT\n");
+    const std::string command = args.empty() ? "" : args[0];
+    const bool known = (command == "frame" || command == "field") ? args.size() == 3
+                       : command == "label"                       ? args.size() == 11
+                       : command == "image"                       ? args.size() == 8
+                                                                  : false;
+    if (!known) {
+        std::fprintf(stderr,
+                     "usage: screen_check frame SHOT RESOURCES | field SHOT TEXT\n"
+                     "       | label SHOT X Y W H FONT SIZE COLOUR ALIGN TEXT\n"
+                     "       | image SHOT X Y W H RESOURCES NAME\n");
         return 2;
     }
     const QImage shot = load(args[1]);
@@ -156,5 +274,9 @@ int main(int argc, char** argv) {
                      shot.height());
         return 1;
     }
-    return args[0] == "frame" ? checkFrame(shot, args[2]) : checkField(shot, args[2]);
+    if (command == "frame") return checkFrame(shot, args[2]);
+    if (command == "field") return checkField(shot, args[2]);
+    const int result = command == "label" ? checkLabel(shot, args) : checkImage(shot, args);
+    if (result == 2) std::fprintf(stderr, "screen_check %s: bad arguments\n", command.c_str());
+    return result;
 }
