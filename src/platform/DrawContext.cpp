@@ -1,5 +1,6 @@
 #include "platform/DrawContext.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -40,6 +41,29 @@ void DrawContext::fillRoundedRect(Rect r, double radius, const Color& color) {
     QPainterPath path;
     path.addRoundedRect(toQt(r), radius, radius);
     painter_.fillPath(path, toQt(color));
+}
+
+void DrawContext::fillVerticalGradient(Rect r, const Color& top, const Color& bottom,
+                                       double radius) {
+    if (r.size.width <= 0 || r.size.height <= 0) return;
+    QLinearGradient gradient(r.origin.x, r.minY(), r.origin.x, r.maxY());
+    gradient.setColorAt(0, toQt(top));
+    gradient.setColorAt(1, toQt(bottom));
+    QPainterPath path;
+    if (radius > 0) {
+        path.addRoundedRect(toQt(r), radius, radius);
+    } else {
+        path.addRect(toQt(r));
+    }
+    painter_.fillPath(path, gradient);
+}
+
+void DrawContext::strokeLine(Point from, Point to, double width, const Color& color) {
+    if (color.a <= 0 || width <= 0) return;
+    painter_.save();
+    painter_.setPen(QPen(toQt(color), width, Qt::SolidLine, Qt::FlatCap));
+    painter_.drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
+    painter_.restore();
 }
 
 void DrawContext::drawImage(const Image& image, Rect r, double darken) {

@@ -53,6 +53,11 @@ class DrawContext {
 
     void fillRect(Rect r, const Color& color);
     void fillRoundedRect(Rect r, double radius, const Color& color);
+    // Fills with a colour that runs from `top` at the upper edge to `bottom` at the lower one
+    // (corners rounded by `radius`).
+    void fillVerticalGradient(Rect r, const Color& top, const Color& bottom, double radius = 0);
+    // A line of `width` points from `from` to `to`.
+    void strokeLine(Point from, Point to, double width, const Color& color);
     // Draws the whole image scaled into `r`; `darken` from 0 to 1 shades it towards black.
     void drawImage(const Image& image, Rect r, double darken = 0);
     // Draws the text inside `r` (wrapped lines never leave its width).

@@ -15,6 +15,7 @@ void InputRouter::press(Point p) {
     if (tracked_) cancel();
     if (!root_) return;
     tracked_ = root_->hitTest(p);
+    if (auto* window = root_->window()) window->pressWillBegin(tracked_);
     if (!tracked_) return;
     // Touching content that still coasts stops it; the touch presses nothing inside.
     for (auto v = tracked_->superview(); v; v = v->superview()) {

@@ -38,6 +38,18 @@ class Label : public View {
         lines_ = n;
         setNeedsDisplay();
     }
+    // While highlighted (the texts of a selected table row) the text is drawn in the
+    // highlighted colour.
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted) {
+        highlighted_ = highlighted;
+        setNeedsDisplay();
+    }
+    const Color& highlightedTextColor() const { return highlightedTextColor_; }
+    void setHighlightedTextColor(Color c) {
+        highlightedTextColor_ = c;
+        setNeedsDisplay();
+    }
 
     void draw(DrawContext& ctx) const override;
 
@@ -47,6 +59,8 @@ class Label : public View {
     Color textColor_ = Color::blackColor();
     TextAlignment alignment_ = TextAlignment::Left;
     int lines_ = 1;
+    bool highlighted_ = false;
+    Color highlightedTextColor_ = Color::whiteColor();
 };
 
 }  // namespace platform

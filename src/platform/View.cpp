@@ -147,22 +147,28 @@ void View::setFrame(Rect frame) {
                                : presentation(now);
     const Point newCenter{frame.origin.x + frame.size.width / 2,
                           frame.origin.y + frame.size.height / 2};
-    if (!weak_from_this().expired()) {
+    const bool constructed = !weak_from_this().expired();
+    if (constructed) {
         animateProperty(centerAnim_, p.center, newCenter);
         animateProperty(sizeAnim_, p.size, frame.size);
     }
+    const bool resized = frame.size != size_;
     center_ = newCenter;
     size_ = frame.size;
+    if (constructed && resized) layoutSubviews();
 }
 
 void View::setBounds(Rect bounds) {
-    if (!weak_from_this().expired()) {
+    const bool constructed = !weak_from_this().expired();
+    if (constructed) {
         const Presentation p = presentation(RunLoop::main().now());
         animateProperty(boundsOriginAnim_, p.boundsOrigin, bounds.origin);
         animateProperty(sizeAnim_, p.size, bounds.size);
     }
+    const bool changed = bounds != this->bounds();
     boundsOrigin_ = bounds.origin;
     size_ = bounds.size;
+    if (constructed && changed) layoutSubviews();
 }
 
 void View::setCenter(Point center) {

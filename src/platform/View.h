@@ -231,6 +231,11 @@ class View : public Object {
     Point pointFromSuperview(Point p) const;
     Point pointToSuperview(Point p) const;
 
+    // Places the subviews, for a view that lays its children out itself. Called at once
+    // after the bounds change (size or origin: a new frame, a scroll), and by whoever changed
+    // what the layout depends on.
+    virtual void layoutSubviews() {}
+
     // Marks the screen as needing a redraw.
     static void setNeedsDisplay();
     static uint64_t displayGeneration();

@@ -37,4 +37,11 @@ void Window::setFirstResponder(const std::shared_ptr<View>& view) {
     setNeedsDisplay();
 }
 
+void Window::pressWillBegin(const std::shared_ptr<View>& hit) {
+    // A watcher may ask to watch the next press as well.
+    auto watchers = std::move(pressWatchers_);
+    pressWatchers_.clear();
+    for (const auto& w : watchers) w(hit);
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/View.h"
 
@@ -37,6 +38,14 @@ class Window : public View {
         if (textInputListener_) textInputListener_(change);
     }
 
+    // The next press anywhere in the window is first shown, once, to each watcher, with the
+    // view it hit (null for none): a table takes its "Delete" button away at a click
+    // elsewhere.
+    using PressWatcher = std::function<void(const std::shared_ptr<View>& hit)>;
+    void watchNextPress(PressWatcher watcher) { pressWatchers_.push_back(std::move(watcher)); }
+    // Called by the input router when a press begins, before the hit view hears of it.
+    void pressWillBegin(const std::shared_ptr<View>& hit);
+
     // The window of the running application (the one made key last), or null.
     static Window* keyWindow();
 
@@ -45,6 +54,8 @@ class Window : public View {
     bool visible_ = false;
     std::weak_ptr<View> firstResponder_;
     std::function<void(TextInputChange)> textInputListener_;
+
+    std::vector<PressWatcher> pressWatchers_;
 };
 
 }  // namespace platform
