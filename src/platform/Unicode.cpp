@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -73,18 +75,41 @@ int compareText(std::string_view a, std::string_view b) {
     return ka.compare(kb) < 0 ? -1 : (ka == kb ? 0 : 1);
 }
 
-bool hasCanonicalPrefix(std::string_view text, std::string_view prefix) {
-    const QString t = toQ(text).normalized(QString::NormalizationForm_D);
-    const QString p = toQ(prefix).normalized(QString::NormalizationForm_D);
+bool keyHasCanonicalPrefix(std::u16string_view key, std::u16string_view prefixKey) {
     // The platform's search finds nothing for an empty text.
-    if (p.isEmpty() || !t.startsWith(p)) return false;
-    if (t.size() == p.size()) return true;
+    if (prefixKey.empty() || key.size() < prefixKey.size() ||
+        key.compare(0, prefixKey.size(), prefixKey) != 0) {
+        return false;
+    }
+    if (key.size() == prefixKey.size()) return true;
     // The match must not split a composed character: the next character may not be a
     // combining mark that belongs to the last matched letter.
-    return QChar::combiningClass(t.at(p.size()).unicode()) == 0 &&
-           t.at(p.size()).category() != QChar::Mark_NonSpacing &&
-           t.at(p.size()).category() != QChar::Mark_Enclosing &&
-           t.at(p.size()).category() != QChar::Mark_SpacingCombining;
+    const QChar next(key[prefixKey.size()]);
+    return QChar::combiningClass(next.unicode()) == 0 &&
+           next.category() != QChar::Mark_NonSpacing && next.category() != QChar::Mark_Enclosing &&
+           next.category() != QChar::Mark_SpacingCombining;
+}
+
+bool hasCanonicalPrefix(std::string_view text, std::string_view prefix) {
+    return keyHasCanonicalPrefix(canonicalSortKey(text), canonicalSortKey(prefix));
+}
+
+std::u16string canonicalSearchKey(std::string_view text) {
+    // Most place names are plain ASCII, which lower-cases letter by letter and has nothing
+    // to decompose.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        std::u16string key(text.size(), u'\0');
+        std::transform(text.begin(), text.end(), key.begin(), [](char c) {
+            return static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        });
+        return key;
+    }
+    const QString d = toQ(text).toLower().normalized(QString::NormalizationForm_D);
+    return {reinterpret_cast<const char16_t*>(d.utf16()), static_cast<size_t>(d.size())};
+}
+
+std::string precomposedString(std::string_view text) {
+    return fromQ(toQ(text).normalized(QString::NormalizationForm_C));
 }
 
 std::optional<std::string> latin1PlainForm(std::string_view text) {

@@ -34,6 +34,18 @@ bool hasCanonicalPrefix(std::string_view text, std::string_view prefix);
 // text is not UTF-8.
 std::optional<std::string> latin1PlainForm(std::string_view text);
 
+// Key for searches that ignore case: the text lower-cased as by lowercaseString, then
+// canonically decomposed, in UTF-16 code units. Made once per text, it turns
+// hasCanonicalPrefix of two lower-cased texts into keyHasCanonicalPrefix of their keys.
+std::u16string canonicalSearchKey(std::string_view text);
+
+// hasCanonicalPrefix for texts already decomposed (canonicalSortKey or canonicalSearchKey).
+bool keyHasCanonicalPrefix(std::u16string_view key, std::u16string_view prefixKey);
+
+// The text canonically composed (normalisation form C): the form in which a letter and its
+// combining mark are one character.
+std::string precomposedString(std::string_view text);
+
 enum class StringEncoding { ISOLatin1, UTF8 };
 
 // Percent-escapes the characters that may not stand in a web address, as the platform's

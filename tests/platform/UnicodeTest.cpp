@@ -84,6 +84,35 @@ TEST(CanonicalPrefix, MatchesWholeCharactersOnly) {
     EXPECT_FALSE(platform::hasCanonicalPrefix("os", "oslo"));
 }
 
+TEST(CanonicalSearchKey, LowerCasedAndDecomposedOnceForPrefixSearches) {
+    const std::u16string ring = u"a\u030a";
+    struct Case {
+        std::string text;
+        std::u16string key;
+    };
+    const std::vector<Case> cases = {
+        {"OSLO", u"oslo"},
+        {"Os 2", u"os 2"},
+        {"\xc3\x85L", ring + u"l"},       // precomposed capital
+        {"A\xcc\x8al", ring + u"l"},      // decomposed capital
+        {"\xc3\x98rsta", u"\u00f8rsta"},  // no decomposition
+        {"", u""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::canonicalSearchKey(c.text), c.key) << c.text;
+    const auto key = platform::canonicalSearchKey("\xc3\x85lesund");
+    EXPECT_TRUE(platform::keyHasCanonicalPrefix(key, platform::canonicalSearchKey("\xc3\xa5l")));
+    EXPECT_TRUE(platform::keyHasCanonicalPrefix(key, key));
+    EXPECT_FALSE(platform::keyHasCanonicalPrefix(key, u"a")) << "inside the composed \u00e5";
+    EXPECT_FALSE(platform::keyHasCanonicalPrefix(key, u""));
+    EXPECT_FALSE(platform::keyHasCanonicalPrefix(u"\u00e5", ring + u"l"));
+}
+
+TEST(Precomposed, LetterAndMarkBecomeOneCharacter) {
+    EXPECT_EQ(platform::precomposedString("a\xcc\x8a"), "\xc3\xa5");
+    EXPECT_EQ(platform::precomposedString("O\xcc\x88rebro"), "\xc3\x96rebro");
+    EXPECT_EQ(platform::precomposedString("Oslo"), "Oslo");
+}
+
 TEST(Lowercase, UnicodeWithoutLocale) {
     EXPECT_EQ(platform::lowercaseString("\xc3\x98RSTA \xc3\x85L"), "\xc3\xb8rsta \xc3\xa5l");
     EXPECT_EQ(platform::lowercaseString("OS"), "os");
