@@ -1,5 +1,7 @@
-// Start-up cost of the place lists: reading both files, cutting them into records and
-// sorting by English name, for the shipped lists and for lists 30 times larger.
+// Start-up cost of the place lists: reading both files, cutting them into records, sorting
+// by English name and making the search keys, for the shipped lists and for lists 30 times
+// larger; and the cost of one keystroke's search on them, with and without the result table's
+// reload.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,7 +10,13 @@
 #include <vector>
 
 #include "places/PlaceListFile.h"
+#include "places/PlaceSearchKeys.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/SearchBar.h"
+#include "screen/Settings.h"
+#include "support/AppHarness.h"
+#include "support/LetterBlocks.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -113,10 +121,86 @@ void BM_SortLists30x(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(unsorted.size());
 }
 
+void makeSearchKeys(benchmark::State& state, const std::string& folder) {
+    platform::Bundle bundle;
+    bundle.setResourcePath(folder);
+    const platform::LogCapture quiet;
+    const platform::ObjectList places = readPlaceLists(bundle);
+    for (auto _ : state) {
+        PlaceSearchKeys keys(places);
+        benchmark::DoNotOptimize(&keys);
+    }
+    state.counters["records"] = static_cast<double>(places.size());
+}
+
+void BM_SearchKeysShippedLists(benchmark::State& state) {
+    makeSearchKeys(state, TOVO_PLACES_RESOURCE_DIR);
+}
+
+void BM_SearchKeys30x(benchmark::State& state) {
+    const ListFolder folder(30);
+    makeSearchKeys(state, folder.path());
+}
+
 BENCHMARK(BM_ReadShippedLists)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLists30x)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortLists30x)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeysShippedLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeys30x)->Unit(benchmark::kMillisecond);
+
+// One keystroke: doSearch on the launched application for the text in the search bar. "s"
+// (the largest block: its first 50 places), "sto" (a three-letter text: the whole block
+// scanned for a few matches) and "\u00f6" (the whole list; no place of the lists begins with
+// it, so the placeholder row is shown, the lookup refused before it reaches the network).
+// With the reload, the result table on screen is sized and asks for the rows in view; without,
+// there is no table.
+enum class Lists { Shipped, Times30 };
+
+void keystroke(benchmark::State& state, Lists lists, const std::string& text, bool reload) {
+    const platform::LogCapture quiet;
+    tovo::test::AppHarness app;
+    platform::Application::sharedApplication().setSetting(settings::kGeocodingService, "none:");
+    app.launch();
+    std::unique_ptr<ListFolder> folder;
+    if (lists == Lists::Times30) {
+        folder = std::make_unique<ListFolder>(30);
+        platform::Bundle bundle;
+        bundle.setResourcePath(folder->path());
+        app.delegate->setAllPlacesArray(readPlaceLists(bundle));
+        app.delegate->setPlaceLetterIndex(tovo::test::letterIndexOf(app.delegate->allPlacesArray));
+    }
+    if (!reload) app.delegate->resultTable = nullptr;
+    app.delegate->searchBar->setText(text);
+    for (auto _ : state) {
+        app.delegate->doSearch();
+        benchmark::DoNotOptimize(app.delegate->searchArray.data());
+    }
+    state.counters["results"] = static_cast<double>(app.delegate->searchArray.size());
+    state.counters["records"] = static_cast<double>(app.delegate->allPlacesArray.size());
+}
+
+const std::string kWholeList = "\xc3\xb6";
+
+BENCHMARK_CAPTURE(keystroke, s_shipped, Lists::Shipped, "s", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystroke, s_shipped_reload, Lists::Shipped, "s", true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystroke, sto_shipped, Lists::Shipped, "sto", false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystroke, sto_shipped_reload, Lists::Shipped, "sto", true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystroke, o_umlaut_shipped, Lists::Shipped, kWholeList, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystroke, o_umlaut_shipped_reload, Lists::Shipped, kWholeList, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystroke, s_30x, Lists::Times30, "s", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystroke, s_30x_reload, Lists::Times30, "s", true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystroke, sto_30x, Lists::Times30, "sto", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystroke, sto_30x_reload, Lists::Times30, "sto", true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystroke, o_umlaut_30x, Lists::Times30, kWholeList, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystroke, o_umlaut_30x_reload, Lists::Times30, kWholeList, true)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

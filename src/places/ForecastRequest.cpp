@@ -1,6 +1,7 @@
 // The forecast request of the current place, the four callbacks of every connection the
 // delegate starts, and the completion that hands a forecast document to its reader.
 #include "platform/Log.h"
+#include "platform/TableView.h"
 #include "platform/URL.h"
 #include "platform/Unicode.h"
 #include "screen/tovoAppDelegate.h"
@@ -75,6 +76,12 @@ void tovoAppDelegate::startRequest(const platform::Text& address, const std::str
         platform::URLRequest::requestWithURL(*url), this);
 }
 
+void tovoAppDelegate::cancelLookup() {
+    if (currentConnectionMode_ != "lookup") return;
+    if (auto running = currentConnection_.lock()) running->cancel();
+    currentConnection_.reset();
+}
+
 bool tovoAppDelegate::isCurrentConnection(const platform::URLConnection& c) const {
     return currentConnection_.lock().get() == &c;
 }
@@ -104,7 +111,8 @@ void tovoAppDelegate::connectionDidFinishLoading(platform::URLConnection& c) {
     if (!isCurrentConnection(c)) return;
     currentConnection_.reset();
     NSLog("Connection did finish loading");
-    searchArray.clear();
+    searchArray = {};
+    if (resultTable) resultTable->reloadData();
     if (currentConnectionMode_ == "norm") {
         NSLog("start to parse XML");
         // The reader takes the body over: a document is not copied on its way in. Nothing

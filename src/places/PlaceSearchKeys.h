@@ -1,6 +1,7 @@
 // The names the type-ahead search compares, made once for every record of the sorted place
 // list when it is loaded: lower-cased and canonically decomposed, side by side in one buffer,
-// so that a keystroke compares code units and converts nothing.
+// each with its first code units packed into one number, so that a keystroke compares
+// numbers and converts nothing.
 #pragma once
 
 #include <cstdint>
@@ -18,16 +19,25 @@ class PlaceSearchKeys {
     // Bokmål, Nynorsk and English names, in that order. Absent names have no key.
     explicit PlaceSearchKeys(const platform::ObjectList& places);
 
+    // The number of records.
     size_t size() const { return firstName_.empty() ? 0 : firstName_.size() - 1; }
-    // Whether one of the record's names begins with the text whose canonicalSearchKey is
-    // `textKey`, at a whole character.
-    bool matches(size_t position, std::u16string_view textKey) const;
+
+    // Appends to `found` the records of positions first to last - 1 one of whose names begins
+    // with the text whose canonicalSearchKey is `textKey`, at a whole character, in ascending
+    // position, until `found` holds `limit`. False when a match was found with `limit` already
+    // held: the scan ends there.
+    bool appendMatches(const platform::ObjectList& places, size_t first, size_t last,
+                       std::u16string_view textKey, size_t limit,
+                       platform::ObjectList& found) const;
 
   private:
     std::u16string keys_;
-    // Name n is keys_[nameStart_[n], nameStart_[n + 1]); record r owns names
-    // firstName_[r] to firstName_[r + 1] - 1.
+    // Name n is keys_[nameStart_[n], nameStart_[n + 1]), its first four code units packed
+    // into nameHead_[n] (zeros after a shorter name), and it belongs to record nameRecord_[n].
+    // Record r owns names firstName_[r] to firstName_[r + 1] - 1.
     std::vector<uint32_t> nameStart_;
+    std::vector<uint64_t> nameHead_;
+    std::vector<uint32_t> nameRecord_;
     std::vector<uint32_t> firstName_;
 };
 

@@ -95,17 +95,77 @@ bool hasCanonicalPrefix(std::string_view text, std::string_view prefix) {
 }
 
 std::u16string canonicalSearchKey(std::string_view text) {
-    // Most place names are plain ASCII, which lower-cases letter by letter and has nothing
-    // to decompose.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
-        std::u16string key(text.size(), u'\0');
-        std::transform(text.begin(), text.end(), key.begin(), [](char c) {
-            return static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        });
-        return key;
+    std::u16string key;
+    appendCanonicalSearchKey(text, key);
+    return key;
+}
+
+namespace {
+
+// The canonical decomposition of the lower-case Latin-1 letters U+00E0 to U+00FF: the base
+// letter and the combining mark, or 0 where the letter has none.
+struct Decomposition {
+    char16_t base, mark;
+};
+constexpr Decomposition kLatin1Lower[32] = {
+    {u'a', 0x300}, {u'a', 0x301}, {u'a', 0x302}, {u'a', 0x303}, {u'a', 0x308}, {u'a', 0x30A},
+    {0, 0},        {u'c', 0x327}, {u'e', 0x300}, {u'e', 0x301}, {u'e', 0x302}, {u'e', 0x308},
+    {u'i', 0x300}, {u'i', 0x301}, {u'i', 0x302}, {u'i', 0x308}, {0, 0},        {u'n', 0x303},
+    {u'o', 0x300}, {u'o', 0x301}, {u'o', 0x302}, {u'o', 0x303}, {u'o', 0x308}, {0, 0},
+    {0, 0},        {u'u', 0x300}, {u'u', 0x301}, {u'u', 0x302}, {u'u', 0x308}, {u'y', 0x301},
+    {0, 0},        {u'y', 0x308},
+};
+
+// The key of text written in ISO-8859-1's letters, made without converting the whole text;
+// false (and `key` as it was) for text with any other character.
+bool appendLatin1SearchKey(std::string_view text, std::u16string& key) {
+    const size_t start = key.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            key.push_back(static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+            continue;
+        }
+        // Two-byte sequences C2 and C3 hold U+0080 to U+00FF.
+        if ((c != 0xC2 && c != 0xC3) || i + 1 >= text.size()) {
+            key.resize(start);
+            return false;
+        }
+        char16_t u = static_cast<char16_t>(((c & 0x1F) << 6) | (text[++i] & 0x3F));
+        // Capitals from U+00C0 to U+00DE, the sign U+00D7 apart, have their small letter 0x20
+        // above.
+        if (u >= 0xC0 && u <= 0xDE && u != 0xD7) u = static_cast<char16_t>(u + 0x20);
+        if (u >= 0xE0) {
+            const Decomposition& d = kLatin1Lower[u - 0xE0];
+            if (d.base != 0) {
+                key.push_back(d.base);
+                key.push_back(d.mark);
+                continue;
+            }
+        }
+        key.push_back(u);
     }
+    return true;
+}
+
+}  // namespace
+
+void appendCanonicalSearchKey(std::string_view text, std::u16string& key) {
+    // Place names are nearly all written in ISO-8859-1's letters, which lower-case and
+    // decompose one by one.
+    if (appendLatin1SearchKey(text, key)) return;
     const QString d = toQ(text).toLower().normalized(QString::NormalizationForm_D);
-    return {reinterpret_cast<const char16_t*>(d.utf16()), static_cast<size_t>(d.size())};
+    key.append(reinterpret_cast<const char16_t*>(d.utf16()), static_cast<size_t>(d.size()));
+}
+
+char32_t firstCodePoint(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length && i < text.size(); ++i)
+        c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    return c;
 }
 
 std::string precomposedString(std::string_view text) {

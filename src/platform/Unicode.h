@@ -38,9 +38,14 @@ std::optional<std::string> latin1PlainForm(std::string_view text);
 // canonically decomposed, in UTF-16 code units. Made once per text, it turns
 // hasCanonicalPrefix of two lower-cased texts into keyHasCanonicalPrefix of their keys.
 std::u16string canonicalSearchKey(std::string_view text);
+// The same key appended to `key`, for many keys made into one buffer.
+void appendCanonicalSearchKey(std::string_view text, std::u16string& key);
 
 // hasCanonicalPrefix for texts already decomposed (canonicalSortKey or canonicalSearchKey).
 bool keyHasCanonicalPrefix(std::u16string_view key, std::u16string_view prefixKey);
+
+// The first code point of UTF-8 text, 0 for the empty text.
+char32_t firstCodePoint(std::string_view text);
 
 // The text canonically composed (normalisation form C): the form in which a letter and its
 // combining mark are one character.

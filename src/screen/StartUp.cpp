@@ -23,6 +23,11 @@ bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Applica
     jsonMode = "norm";
     currentXMLString = "";
 
+    resultTable = platform::TableView::make(platform::RectMake(280, 54, 190, 300));
+    resultTable->setDelegate(this);
+    resultTable->setDataSource(this);
+    resultTable->setHidden(true);
+
     platform::ViewPtr root = viewController ? viewController->view() : nullptr;
     if (window && root) window->addSubview(root);
 
@@ -44,7 +49,7 @@ bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Applica
     slideHeaderIn();
 
     tilesArray_.clear();
-    allPlacesArray = readPlaceLists(platform::Bundle::mainBundle());
+    setAllPlacesArray(readPlaceLists(platform::Bundle::mainBundle()));
 
     const bool hasStartPlace = pickStartPlace();
     createLoadingBox(hasStartPlace);
@@ -52,6 +57,7 @@ bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Applica
     createAddedFavOverlay();
 
     NSLog("Ended initialization");
+    if (root) root->addSubview(resultTable);
 
     requestAd();
     return true;

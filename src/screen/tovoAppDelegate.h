@@ -19,10 +19,15 @@
 //                                completion that hands the document to its reader
 //   places/SavedPlaces.cpp       saving the recent places and the favourite, and loading both
 //                                at start-up
+//   places/PlaceSearch.cpp       the type-ahead search at every change of the search text
+//   places/GeocodingLookup.cpp   the lookup of a text that matches no built-in place
+//   places/Tables.cpp            the rows and cells of the result table
 // Outside the class, forecast/XMLController.cpp (the forecast document reader) reaches the
 // delegate through the application object: it appends to the period list, hands over the
 // sunrise and sunset, and asks for the grid fill. What the operations use besides: the place
-// records and the reading of the built-in lists (places/PlaceListFile.cpp), the saved-place
+// records and the reading of the built-in lists (places/PlaceListFile.cpp), the search keys
+// of the places and the match rule (places/PlaceSearchKeys.cpp), the first-letter index
+// (places/PlaceLetterIndex.cpp), the saved-place
 // records' keyed coding (places/aRecentObject.cpp, places/Favorite.cpp), a grid tile's
 // children (screen/GridTile.cpp) and its wind arrow (screen/WindArrowTable.cpp), the meteogram
 // image's address (screen/MeteogramAddress.cpp), the settings of the build
@@ -31,6 +36,7 @@
 // The tags by which one file finds views that another built are named in screen/ViewTags.h.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +44,8 @@
 #include "forecast/WeatherTile.h"
 #include "forecast/XMLController.h"
 #include "places/Favorite.h"
+#include "places/PlaceLetterIndex.h"
+#include "places/PlaceSearchKeys.h"
 #include "places/aRecentObject.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Application.h"
@@ -48,6 +56,7 @@
 #include "platform/Object.h"
 #include "platform/ScrollView.h"
 #include "platform/SearchBar.h"
+#include "platform/TableView.h"
 #include "platform/Text.h"
 #include "platform/URLConnection.h"
 #include "platform/UserDefaults.h"
@@ -55,15 +64,14 @@
 #include "platform/Window.h"
 #include "screen/tovoViewController.h"
 
-namespace platform {
-// The two tables; the start-up does not build them yet.
-class TableView;
-}  // namespace platform
+class placeWW;
 
 class tovoAppDelegate : public platform::ApplicationDelegate,
                         public platform::URLConnectionDelegate,
                         public adclients::BannerViewDelegate,
-                        public platform::SearchBarDelegate {
+                        public platform::SearchBarDelegate,
+                        public platform::TableViewDataSource,
+                        public platform::TableViewDelegate {
   public:
     tovoAppDelegate() = default;
     ~tovoAppDelegate() override;
@@ -133,10 +141,31 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     void gotoTOVO();
     void gotoBrontel();
 
-    // Place search, on every change of the search text by the user. The search is not built
-    // yet: a change asks for nothing.
-    void searchBarTextDidChange(platform::SearchBar& /*searchBar*/,
-                                const std::string& /*searchText*/) override {}
+    // Place search (places/PlaceSearch.cpp): every change of the search text by the user
+    // cancels the delayed calls aimed at the delegate and searches.
+    void searchBarTextDidChange(platform::SearchBar& searchBar,
+                                const std::string& searchText) override;
+    void doSearch();
+    // The one row of the results while a lookup runs.
+    static constexpr const char* kPlaceholderName = "Searching for location...";
+    static std::shared_ptr<placeWW> placeholderRow();
+    // The combined place list, and the search keys of its places made at once.
+    void setAllPlacesArray(platform::ObjectList places);
+    // The first-letter index the search uses: the generated one of the shipped lists, unless
+    // lists of another size are searched (the benchmarks' larger lists).
+    using LetterBlocks = std::function<const std::vector<PlaceLetterBlock>&(char32_t)>;
+    void setPlaceLetterIndex(LetterBlocks blocksFor);
+
+    // Geocoding lookup (places/GeocodingLookup.cpp): asks the geocoding service for the text,
+    // in the mode "lookup", in place of any request still running.
+    void startLookup(const std::string& text);
+    // Ends a lookup still running, whose answer would replace newer results.
+    void cancelLookup();
+
+    // The two tables (places/Tables.cpp).
+    int tableViewNumberOfRowsInSection(platform::TableView& tableView, int section) override;
+    std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(
+        platform::TableView& tableView, const platform::IndexPath& indexPath) override;
 
     // Favourite box (screen/FavouriteBox.cpp): built at start-up with the invisible button
     // over it; a tap on it requests the favourite's forecast. The star button (the sender) and
@@ -207,6 +236,9 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     bool isCurrentConnection(const platform::URLConnection& c) const;
 
     std::vector<WeatherTilePtr> tilesArray_;
+    // places/PlaceSearch.cpp: the keys of allPlacesArray's places, and the index searched.
+    PlaceSearchKeys allPlacesKeys_;
+    LetterBlocks letterBlocks_;
     // The mode the current request was started with: its answer is read in that mode.
     std::string currentConnectionMode_;
     // The connection whose answer the buffer serves: the one started last.

@@ -14,11 +14,16 @@
 //   screen_check image SHOT X Y W H RESOURCES NAME
 //                                        the image NAME of the resource folder is shown
 //                                        scaled into that frame
+//   screen_check result SHOT ROW TITLE DETAIL
+//                                        row ROW (from 0) of the result table under the search
+//                                        bar shows TITLE over DETAIL (drawn by the platform's
+//                                        own table)
 // Exits 0 when the screenshot matches, 1 with the reason when it does not, 2 on bad use.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -30,6 +35,7 @@
 #include "platform/Resources.h"
 #include "platform/RunLoop.h"
 #include "platform/SearchBar.h"
+#include "platform/TableView.h"
 #include "platform/Window.h"
 #include "platform/qt/Renderer.h"
 
@@ -249,6 +255,59 @@ int checkImage(const QImage& shot, const std::vector<std::string>& args) {
     return checkInk("image " + args[7], shot, view, std::nullopt);
 }
 
+// One row of a table, drawn the way the application's result table draws it.
+class OneRow : public platform::TableViewDataSource {
+  public:
+    OneRow(int row, std::string title, std::string detail)
+        : row_(row), title_(std::move(title)), detail_(std::move(detail)) {}
+    int tableViewNumberOfRowsInSection(platform::TableView& /*t*/, int /*section*/) override {
+        return row_ + 1;
+    }
+    std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(
+        platform::TableView& /*t*/, const platform::IndexPath& p) override {
+        auto cell =
+            platform::TableViewCell::make(platform::TableViewCellStyle::Subtitle, std::nullopt);
+        cell->textLabel()->setFont(platform::Font::boldSystemFontOfSize(12));
+        cell->detailTextLabel()->setFont(platform::Font::boldSystemFontOfSize(10));
+        if (p.row == row_) {
+            cell->textLabel()->setText(title_);
+            cell->detailTextLabel()->setText(detail_);
+        }
+        return cell;
+    }
+
+  private:
+    int row_;
+    std::string title_, detail_;
+};
+
+// result ROW TITLE DETAIL; 2 on bad use.
+int checkResultRow(const QImage& shot, const std::vector<std::string>& args) {
+    int row = -1;
+    try {
+        row = std::stoi(args.at(2));
+    } catch (const std::exception&) {
+    }
+    if (row < 0) return 2;
+    const std::string& title = args.at(3);
+    const std::string& detail = args.at(4);
+    platform::RunLoop::main().setClock(std::make_shared<platform::VirtualClock>());
+    auto window = platform::Window::make();
+    // At most seven rows show: the row must be one of them.
+    const double height = std::min(7, row + 1) * 44.0;
+    auto table = platform::TableView::make(platform::RectMake(280, 65, 190, height));
+    OneRow rows(row, title, detail);
+    table->setDataSource(&rows);
+    window->addSubview(table);
+    table->reloadData();
+    const QImage expected =
+        platform::renderToImage(*window, platform::RunLoop::main().now(), 1.0, Qt::black)
+            .convertToFormat(QImage::Format_RGB32);
+    const std::string what =
+        "result row " + std::to_string(row) + " showing \"" + title + "\" over \"" + detail + "\"";
+    return matches(what.c_str(), shot, {expected}, QRect(280, 65 + row * 44, 190, 43)) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,12 +318,14 @@ int main(int argc, char** argv) {
     const bool known = (command == "frame" || command == "field") ? args.size() == 3
                        : command == "label"                       ? args.size() == 11
                        : command == "image"                       ? args.size() == 8
+                       : command == "result"                      ? args.size() == 5
                                                                   : false;
     if (!known) {
         std::fprintf(stderr,
                      "usage: screen_check frame SHOT RESOURCES | field SHOT TEXT\n"
                      "       | label SHOT X Y W H FONT SIZE COLOUR ALIGN TEXT\n"
-                     "       | image SHOT X Y W H RESOURCES NAME\n");
+                     "       | image SHOT X Y W H RESOURCES NAME\n"
+                     "       | result SHOT ROW TITLE DETAIL\n");
         return 2;
     }
     const QImage shot = load(args[1]);
@@ -276,7 +337,9 @@ int main(int argc, char** argv) {
     }
     if (command == "frame") return checkFrame(shot, args[2]);
     if (command == "field") return checkField(shot, args[2]);
-    const int result = command == "label" ? checkLabel(shot, args) : checkImage(shot, args);
+    const int result = command == "label"    ? checkLabel(shot, args)
+                       : command == "result" ? checkResultRow(shot, args)
+                                             : checkImage(shot, args);
     if (result == 2) std::fprintf(stderr, "screen_check %s: bad arguments\n", command.c_str());
     return result;
 }

@@ -3,12 +3,14 @@
 # shows (background, header with the search field, footer credit), types into the search
 # field, which holds the keyboard focus from the start, clicks into the field and types on,
 # with a compose sequence and a dead key too, checking each time what the field shows; then
-# clicks the two web links, whose addresses a stand-in for the desktop's opener writes down.
+# clicks the two web links, whose addresses a stand-in for the desktop's opener writes down,
+# and empties the field.
 # Started by the launcher that scripts/run.sh uses. Arguments: the build folder, the
 # screenshot checker, the resource folder, an output folder, and the build's forecast site
 # and maker's site.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/launch.sh"
+source "$(dirname "$0")/session.sh"
 tovo=$(tovo_program "$1")
 check=$2
 resources=$3
@@ -35,24 +37,13 @@ export PATH="$work/bin:$PATH"
 
 tovo_virtual_display_start
 export DISPLAY=$TOVO_DISPLAY
-tovo_start_on_display "$tovo" "$log"
+e2e_start_focused "$tovo" "$log"
 grep -q "] NO FAVES$" "$log" || { echo "tovo did not start without a place" >&2; exit 1; }
-sleep 1  # the header's slide-in is over
-
-# The window takes the keyboard focus, as a window manager gives it to a program it starts.
-window=$(xdotool search --sync --name '^tovo$' | head -n 1)
-xdotool windowfocus --sync "$window"
 
 shot() { tovo_screenshot "$out/frame-$1.png" && echo "$out/frame-$1.png"; }
-# Waits a little for tovo to draw what it was sent; the last screenshot is kept.
 field_shows() {  # step text
-  for _ in $(seq 25); do
-    sleep 0.2
-    "$check" field "$(shot "$1")" "$2" >"$work/check.out" 2>&1 && { cat "$work/check.out"; return 0; }
-  done
-  cat "$work/check.out" >&2
-  echo "after $1 the search field does not show \"$2\"" >&2
-  exit 1
+  e2e_wait_for_screen "$out/frame-$1.png" "$check" field "$2" ||
+    { echo "after $1 the search field does not show \"$2\"" >&2; exit 1; }
 }
 
 "$check" frame "$(shot start)" "$resources"
@@ -90,6 +81,10 @@ expected=$(printf '%s/\n%s' "$site" "$maker")
 [ "$(cat "$work/opened" 2>/dev/null)" == "$expected" ] ||
   { echo "opened: $(cat "$work/opened" 2>/dev/null); expected: $expected" >&2; exit 1; }
 field_shows links "Tromsø"
-"$check" frame "$out/frame-links.png" "$resources"
+# The search's result table stands over the header while the field holds a place's name; an
+# emptied field takes it away.
+xdotool key ctrl+a BackSpace
+field_shows emptied ""
+"$check" frame "$out/frame-emptied.png" "$resources"
 kill -0 "$TOVO_PID" || { echo "tovo ended" >&2; exit 1; }
 echo "the screen frame works on a virtual display; screenshots: $out/frame-*.png"

@@ -43,3 +43,33 @@ want = [{"$class": "Favorite", "$keys": ["communeName", "placeName", "countyName
 got = json.load(sys.stdin)
 sys.exit(0 if got == want else "stored favourite: %s" % got)' "$@"
 }
+
+# e2e_start_focused PROGRAM LOG
+# Starts tovo on TOVO_DISPLAY (tovo_start_on_display), lets the header's slide-in end and
+# gives tovo's window the keyboard focus, as a window manager gives it to a program it starts.
+e2e_start_focused() {
+  tovo_start_on_display "$1" "$2" || return 1
+  sleep 1
+  local window
+  window=$(DISPLAY="$TOVO_DISPLAY" xdotool search --sync --name '^tovo$' | head -n 1)
+  DISPLAY="$TOVO_DISPLAY" xdotool windowfocus --sync "$window"
+}
+
+# e2e_wait_for_screen SHOT CHECK MODE ARG...
+# Takes screenshots of the virtual display into SHOT until the screenshot checker CHECK passes
+# (`CHECK MODE SHOT ARG...`), for five seconds at most: tovo draws what it was sent a little
+# later. Prints the checker's lines; when it never passes, prints its last complaint and fails.
+e2e_wait_for_screen() {
+  local shot=$1 check=$2 mode=$3 said=""
+  shift 3
+  for _ in $(seq 25); do
+    sleep 0.2
+    tovo_screenshot "$shot" || return 1
+    if said=$("$check" "$mode" "$shot" "$@" 2>&1); then
+      echo "$said"
+      return 0
+    fi
+  done
+  echo "$said" >&2
+  return 1
+}

@@ -15,36 +15,9 @@
 #include "platform/Log.h"
 #include "platform/URL.h"
 #include "platform/Unicode.h"
+#include "support/LetterBlocks.h"
 
 namespace {
-
-// The first code point of UTF-8 text (the lists are valid UTF-8), or 0 for the empty text.
-char32_t firstCodePoint(std::string_view text) {
-    if (text.empty()) return 0;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t i = 1; i < length && i < text.size(); ++i) {
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-    }
-    return cp;
-}
-
-// The rule the index stands for: runs of the positions whose name, lower-cased, begins with
-// the letter.
-std::vector<PlaceLetterBlock> runsOf(const platform::ObjectList& sorted, char32_t letter) {
-    std::vector<PlaceLetterBlock> runs;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        if (firstCodePoint(platform::lowercaseString(englishNameOf(*sorted[i]))) != letter)
-            continue;
-        if (!runs.empty() && runs.back().first + runs.back().count == i) {
-            ++runs.back().count;
-        } else {
-            runs.push_back({i, 1});
-        }
-    }
-    return runs;
-}
 
 // The three forecast addresses of a place, English last; none for anything else.
 std::vector<platform::Text> addressesOf(const platform::Object& place) {
@@ -79,7 +52,7 @@ bool foundByTyping(const platform::ObjectList& sorted, const std::string& typed,
                    const placeWW& place) {
     const std::string lower = platform::lowercaseString(typed);
     bool inBlock = false;
-    for (const auto& block : PlaceLetterIndex::blocksFor(firstCodePoint(lower))) {
+    for (const auto& block : PlaceLetterIndex::blocksFor(platform::firstCodePoint(lower))) {
         for (size_t i = block.first; i < block.first + block.count && i < sorted.size(); ++i)
             inBlock = inBlock || sorted[i].get() == &place;
     }
@@ -260,7 +233,7 @@ TEST_F(ShippedLists, LetterIndexMatchesTheSortedLists) {
         << "the index is stale: run tools/placelists/generate.sh";
     const std::u32string letters = U"abcdefghijklmnopqrstuvwxyz\u00e6\u00f8\u00e5";
     for (const char32_t letter : letters) {
-        const auto expected = runsOf(places_, letter);
+        const auto expected = tovo::test::letterBlocksOf(places_, letter);
         EXPECT_EQ(PlaceLetterIndex::blocksFor(letter), expected)
             << "letter U+" << std::hex << static_cast<unsigned>(letter) << ": "
             << describe(PlaceLetterIndex::blocksFor(letter)) << " vs " << describe(expected);

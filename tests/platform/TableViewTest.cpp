@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "RenderSupport.h"
 #include "platform/ImageView.h"
 #include "platform/InputRouter.h"
 #include "platform/RunLoop.h"
 #include "platform/TableView.h"
 #include "platform/Window.h"
+#include "support/RenderSupport.h"
 
 using platform::IndexPath;
 using platform::InputRouter;

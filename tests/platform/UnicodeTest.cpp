@@ -1,6 +1,8 @@
 // Unicode: case mapping, canonical order and prefixes, validity, percent-escaping.
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include "platform/Unicode.h"
 
 using platform::StringEncoding;
@@ -105,6 +107,18 @@ TEST(CanonicalSearchKey, LowerCasedAndDecomposedOnceForPrefixSearches) {
     EXPECT_FALSE(platform::keyHasCanonicalPrefix(key, u"a")) << "inside the composed \u00e5";
     EXPECT_FALSE(platform::keyHasCanonicalPrefix(key, u""));
     EXPECT_FALSE(platform::keyHasCanonicalPrefix(u"\u00e5", ring + u"l"));
+}
+
+TEST(CanonicalSearchKey, EveryLatin1CharacterAsTheFullConversionGivesIt) {
+    for (char32_t c = 1; c <= 0xFF; ++c) {
+        const QString text = QStringLiteral("Xy") + QString::fromUcs4(&c, 1) + QStringLiteral("Z");
+        const QString full = text.toLower().normalized(QString::NormalizationForm_D);
+        const QByteArray utf8 = text.toUtf8();
+        EXPECT_EQ(platform::canonicalSearchKey(std::string_view(utf8.constData(), utf8.size())),
+                  std::u16string(reinterpret_cast<const char16_t*>(full.utf16()),
+                                 static_cast<size_t>(full.size())))
+            << "U+" << std::hex << static_cast<unsigned>(c);
+    }
 }
 
 TEST(Precomposed, LetterAndMarkBecomeOneCharacter) {

@@ -207,7 +207,7 @@ TEST(ScreenFrame, StackingOrderAfterStartUp) {
     AppHarness app;
     app.launch();
     const auto& views = app.root()->subviews();
-    ASSERT_EQ(views.size(), 10u);
+    ASSERT_EQ(views.size(), 11u);
     EXPECT_EQ(views[0]->tag(), tags::kBackground);
     // The favourite box, the invisible button over it and the pressure box.
     EXPECT_EQ(views[1], app.delegate->favorite);
@@ -220,7 +220,8 @@ TEST(ScreenFrame, StackingOrderAfterStartUp) {
     EXPECT_TRUE(credit->title()->starts_with("Weather forecast from "));
     EXPECT_EQ(views[7], app.delegate->box);
     EXPECT_EQ(views[8], app.delegate->abox);
-    EXPECT_EQ(views[9], app.delegate->bannerView_);
+    EXPECT_EQ(views[9], app.delegate->resultTable);
+    EXPECT_EQ(views[10], app.delegate->bannerView_);
 }
 
 TEST(ScreenFrame, WebLinksOpenTheirSitesAndChangeNothingElse) {

@@ -108,10 +108,13 @@ TEST(StartUp, LogOrderAndViewsLeftOnTheRootView) {
     const auto& views = app.root()->subviews();
     ASSERT_GE(views.size(), 4u);
     // From the back: the grid (behind the header and footer, in front of the background and
-    // the favourite and pressure boxes), then the loading box, the overlay and the ad banner.
+    // the favourite and pressure boxes), then the loading box, the overlay, the hidden result
+    // table and the ad banner.
     EXPECT_EQ(views[4], app.delegate->gridView);
-    EXPECT_EQ(views[views.size() - 3], app.delegate->box);
-    EXPECT_EQ(views[views.size() - 2], app.delegate->abox);
+    EXPECT_EQ(views[views.size() - 4], app.delegate->box);
+    EXPECT_EQ(views[views.size() - 3], app.delegate->abox);
+    EXPECT_EQ(views[views.size() - 2], app.delegate->resultTable);
+    EXPECT_TRUE(app.delegate->resultTable->isHidden());
     EXPECT_EQ(views[views.size() - 1], app.delegate->bannerView_);
     EXPECT_EQ(app.delegate->abox->alpha(), 0);
     EXPECT_TRUE(app.delegate->gridView->isHidden());
