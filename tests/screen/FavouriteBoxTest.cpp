@@ -10,6 +10,7 @@
 #include "platform/Button.h"
 #include "platform/InputRouter.h"
 #include "platform/Label.h"
+#include "platform/SearchBar.h"
 #include "platform/TextView.h"
 #include "screen/ViewTags.h"
 #include "support/AppHarness.h"
@@ -335,7 +336,9 @@ TEST_F(FavouriteBoxTest, SearchTextChangeAfterAStarTapWithdrawsTheFade) {
     app.advance(1.0);
     tap(kStar);
     app.advance(0.5);
-    platform::cancelPreviousPerformRequestsWithTarget(app.delegate.get());  // as a keystroke does
+    app.delegate->searchBar->becomeFirstResponder();
+    ASSERT_TRUE(router.key({"B", platform::KeyEvent::Key::Other}));
+    ASSERT_EQ(app.delegate->searchBar->text(), "B");
     app.advance(3.0);
     EXPECT_EQ(overlay().alpha(), 1);
     EXPECT_EQ(overlayAlphaAt(app.now()), 1);
