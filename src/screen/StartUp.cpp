@@ -45,6 +45,9 @@ bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Applica
     buildExtremesLabels();
     buildSearchBar();
 
+    // Once, when the labels it fills stand; its writes reach them through the main loop.
+    getWCP();
+
     if (window) window->makeKeyAndVisible();
     slideHeaderIn();
 

@@ -22,17 +22,19 @@
 //   places/PlaceSearch.cpp       the type-ahead search at every change of the search text
 //   places/GeocodingLookup.cpp   the lookup of a text that matches no built-in place
 //   places/Tables.cpp            the rows and cells of the result table
+//   forecast/ExtremesDownload.cpp the extremes reader, started on a thread of its own
 // Outside the class, forecast/XMLController.cpp (the forecast document reader) reaches the
 // delegate through the application object: it appends to the period list, hands over the
-// sunrise and sunset, and asks for the grid fill. What the operations use besides: the place
-// records and the reading of the built-in lists (places/PlaceListFile.cpp), the search keys
-// of the places and the match rule (places/PlaceSearchKeys.cpp), the first-letter index
-// (places/PlaceLetterIndex.cpp), the saved-place
-// records' keyed coding (places/aRecentObject.cpp, places/Favorite.cpp), a grid tile's
-// children (screen/GridTile.cpp) and its wind arrow (screen/WindArrowTable.cpp), the meteogram
-// image's address (screen/MeteogramAddress.cpp), the settings of the build
-// (screen/Settings.cpp), the root view controller (screen/tovoViewController.cpp), and
-// the ad clients (adclients/), which are not the application's own.
+// sunrise and sunset, and asks for the grid fill; forecast/WCPController.cpp (the extremes
+// reader) writes the six extremes labels the same way, on the main thread. What the
+// operations use besides: the place records and the reading of the built-in lists
+// (places/PlaceListFile.cpp), the search keys of the places and the match rule
+// (places/PlaceSearchKeys.cpp), the first-letter index (places/PlaceLetterIndex.cpp), the
+// saved-place records' keyed coding (places/aRecentObject.cpp, places/Favorite.cpp), a grid
+// tile's children (screen/GridTile.cpp) and its wind arrow (screen/WindArrowTable.cpp), the
+// meteogram image's address (screen/MeteogramAddress.cpp), the settings of the build
+// (screen/Settings.cpp), the root view controller (screen/tovoViewController.cpp), and the ad
+// clients (adclients/), which are not the application's own.
 // The tags by which one file finds views that another built are named in screen/ViewTags.h.
 #pragma once
 
@@ -49,6 +51,7 @@
 #include "places/aRecentObject.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Application.h"
+#include "platform/BackgroundThread.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -117,6 +120,10 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     void bannerViewDidFailToReceiveAdWithError(adclients::BannerView& banner,
                                                const platform::Error& error) override;
     void bannerViewWillLeaveApplication(adclients::BannerView& banner) override;
+
+    // The extremes in the header (forecast/ExtremesDownload.cpp): returns at once; a reader of
+    // its own downloads and reads the document on another thread.
+    void getWCP();
 
     // Meteogram view (screen/MeteogramFlip.cpp, screen/MeteogramDownload.cpp).
     void gotoGraphView();
@@ -243,4 +250,7 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     std::string currentConnectionMode_;
     // The connection whose answer the buffer serves: the one started last.
     std::weak_ptr<platform::URLConnection> currentConnection_;
+    // The extremes readers still running, and those done since the last start. Last, so that
+    // the delegate's end waits for them before anything else goes.
+    std::vector<std::unique_ptr<platform::BackgroundThread>> extremesReaders_;
 };

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +15,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/BackgroundThread.h"
 #include "platform/XMLParser.h"
 #include "support/TempFolder.h"
 #include "support/scripted/ScriptedServer.h"
@@ -201,4 +204,42 @@ TEST(XMLParserTest, ReadsADocumentFromAWebAddress) {
 
     EXPECT_EQ(XMLParser::withContentsOfURL("not an address"), nullptr);
     EXPECT_EQ(XMLParser::withContentsOfURL("/relative.xml"), nullptr);
+}
+
+TEST(XMLParserTest, AWebAddressIsDownloadedAndReadOnTheThreadThatParses) {
+    tovo::test::ScriptedServer server;
+    server.script("/doc.xml", tovo::test::Script::held(tovo::test::Script::respond(
+                                  200, "application/xml", "<a><b/></a>")));
+    const auto parser = XMLParser::withContentsOfURL(server.baseUrl() + "/doc.xml");
+    ASSERT_NE(parser, nullptr);
+    struct ThreadLog : EventLog {
+        void parserDidStartElement(XMLParser& p, const std::string& name,
+                                   const AttributeDict& attributes) override {
+            threads.push_back(std::this_thread::get_id());
+            EventLog::parserDidStartElement(p, name, attributes);
+        }
+        std::vector<std::thread::id> threads;
+    } log;
+    std::thread::id parsedOn;
+    std::atomic<bool> parsed{false};
+    bool ok = false;
+    {
+        platform::BackgroundThread worker([&] {
+            parsedOn = std::this_thread::get_id();
+            parser->setDelegate(&log);
+            ok = parser->parse();
+            parsed = true;
+        });
+        ASSERT_TRUE(server.waitForRequest("/doc.xml").has_value());
+        // Held by the server: the parse waits for the whole document before any event.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(parsed);
+        server.release();
+    }
+    EXPECT_TRUE(parsed);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(log.events, (Events{"+a", "+b", "-b", "-a"}));
+    ASSERT_EQ(log.threads.size(), 2u);
+    for (const auto& id : log.threads) EXPECT_EQ(id, parsedOn);
+    EXPECT_NE(parsedOn, std::this_thread::get_id());
 }

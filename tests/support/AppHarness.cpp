@@ -11,6 +11,7 @@
 #include "platform/Resources.h"
 #include "platform/UserDefaults.h"
 #include "screen/Settings.h"
+#include "support/scripted/Socket.h"
 
 namespace tovo::test {
 
@@ -28,6 +29,9 @@ AppHarness::AppHarness()
     // No ad network unless a test names one: the build's default is a fixed port on loopback.
     app.setSetting(adclients::kBannerServerSetting, "");
     app.setSetting(adclients::kStartServerSetting, "");
+    // The start-up's extremes download is refused at once, whatever runs on the build's port.
+    app.setSetting(settings::kForecastApiHost,
+                   "http://127.0.0.1:" + std::to_string(closedLoopbackPort()));
     app.setDelegate(delegate);
     app.setOpenURLHandler([this](const platform::URL& url) {
         openedURLs.push_back(url.absoluteString());

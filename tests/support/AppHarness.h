@@ -1,6 +1,8 @@
 // Runs the real application delegate headless for a test: a virtual clock, the build's
 // resources, the log captured, user defaults of its own (an empty configuration folder), and
-// the delegate installed as the application's delegate.
+// the delegate installed as the application's delegate. The interface host is a refused port
+// of the test's own; a test that aims it at a server that holds its answers stops that server
+// before the harness goes, since the delegate's end waits for its extremes reader.
 #pragma once
 
 #include <functional>

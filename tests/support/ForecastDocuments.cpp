@@ -117,4 +117,25 @@ std::string forecastDocument(const std::vector<WeatherTilePtr>& periods, const s
     return forecastDocumentAround(tabular, sunElement(sunrise, sunset));
 }
 
+std::string extremesElements(const std::vector<ExtremePlace>& places) {
+    static const char* const kValueElements[] = {"highestTemperature", "maximumPrecipitation",
+                                                 "lowestTemperature"};
+    std::string out;
+    for (size_t i = 0; i < places.size(); ++i) {
+        out += "<location" + attribute("name", places[i].name) + "/><" + kValueElements[i % 3] +
+               attribute("value", places[i].value) + "/>";
+    }
+    return out;
+}
+
+std::string extremesDocument(const std::string& content) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><weatherdata><meta><model "
+           "name=\"test\"/></meta>" +
+           content + "</weatherdata>";
+}
+
+std::string extremesDocument(const std::vector<ExtremePlace>& places) {
+    return extremesDocument(extremesElements(places));
+}
+
 }  // namespace tovo::test

@@ -1,5 +1,6 @@
 // Forecast periods and forecast documents for tests and benchmarks: mild six-hour periods
-// from a date on, and the document the forecast service writes for them.
+// from a date on, and the document the forecast service writes for them; and the extremes
+// document.
 #pragma once
 
 #include <optional>
@@ -35,5 +36,20 @@ std::string forecastDocumentAround(const std::string& tabular, const std::string
 std::string forecastDocument(const std::vector<WeatherTilePtr>& periods,
                              const std::string& sunrise = kSunrise,
                              const std::string& sunset = kSunset);
+
+// One place of the extremes document; an absent text leaves its attribute out.
+struct ExtremePlace {
+    platform::Text name;
+    platform::Text value;
+};
+// Each place as a "location" with its name, followed by its value element: by position the
+// warmest ("highestTemperature"), wettest ("maximumPrecipitation") and coldest
+// ("lowestTemperature") of a set, the first three places the first set, the next three the
+// second, and so on round.
+std::string extremesElements(const std::vector<ExtremePlace>& places);
+// The "weatherdata" document around `content`, which follows a "meta" element the reader has
+// no use for.
+std::string extremesDocument(const std::string& content);
+std::string extremesDocument(const std::vector<ExtremePlace>& places);
 
 }  // namespace tovo::test
