@@ -17,17 +17,20 @@ struct BackgroundWork {
 }  // namespace detail
 
 namespace {
+std::atomic<int> unfinishedCount{0};
 // The state of the BackgroundThread whose work runs on this thread; null elsewhere.
 thread_local std::shared_ptr<detail::BackgroundWork> currentState;
 }  // namespace
 
 BackgroundThread::BackgroundThread(std::function<void()> work)
     : state_(std::make_shared<detail::BackgroundWork>()) {
+    ++unfinishedCount;
     thread_ = std::thread([state = state_, work = std::move(work)] {
         currentState = state;
         work();
         currentState.reset();
         state->finished = true;
+        --unfinishedCount;
     });
 }
 
@@ -38,6 +41,10 @@ BackgroundThread::~BackgroundThread() {
 
 bool BackgroundThread::isFinished() const {
     return state_->finished;
+}
+
+int BackgroundThread::unfinished() {
+    return unfinishedCount;
 }
 
 void performSelectorOnMainThread(std::function<void()> fn) {

@@ -27,6 +27,10 @@ class BackgroundThread {
     // True once the work has returned.
     bool isFinished() const;
 
+    // How many background threads' work has not returned yet, in the whole process: tests
+    // wait for none before they read what the work logs.
+    static int unfinished();
+
   private:
     std::shared_ptr<detail::BackgroundWork> state_;
     std::thread thread_;

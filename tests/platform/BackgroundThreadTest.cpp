@@ -67,8 +67,10 @@ TEST(BackgroundThreadTest, TheOwnersEndWaitsForTheWorkAndDropsItsPendingPosts) {
             workEnded = true;
         });
         EXPECT_FALSE(t.isFinished());
+        EXPECT_EQ(BackgroundThread::unfinished(), 1);
     }
     EXPECT_TRUE(workEnded);
+    EXPECT_EQ(BackgroundThread::unfinished(), 0);
     releaser.join();
     RunLoop::main().runPending();
     EXPECT_FALSE(postRan);

@@ -7,6 +7,7 @@
 #include "adclients/StartClient.h"
 #include "places/SavedPlaces.h"
 #include "platform/Application.h"
+#include "platform/BackgroundThread.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/Resources.h"
 #include "platform/UserDefaults.h"
@@ -19,7 +20,8 @@ AppHarness::AppHarness()
     : clock(std::make_shared<platform::VirtualClock>()),
       delegate(std::make_shared<tovoAppDelegate>()),
       window(platform::Window::make()),
-      controller(std::make_shared<tovoViewController>()) {
+      controller(std::make_shared<tovoViewController>()),
+      refusedHost_("http://127.0.0.1:" + std::to_string(closedLoopbackPort())) {
     platform::RunLoop::main().setClock(clock);
     setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     platform::UserDefaults::resetStandardUserDefaults();
@@ -30,8 +32,7 @@ AppHarness::AppHarness()
     app.setSetting(adclients::kBannerServerSetting, "");
     app.setSetting(adclients::kStartServerSetting, "");
     // The start-up's extremes download is refused at once, whatever runs on the build's port.
-    app.setSetting(settings::kForecastApiHost,
-                   "http://127.0.0.1:" + std::to_string(closedLoopbackPort()));
+    app.setSetting(settings::kForecastApiHost, refusedHost_);
     app.setDelegate(delegate);
     app.setOpenURLHandler([this](const platform::URL& url) {
         openedURLs.push_back(url.absoluteString());
@@ -83,7 +84,13 @@ void AppHarness::storeRecents(const std::vector<aRecentObjectPtr>& recents) cons
 }
 
 void AppHarness::launch() {
-    delegate->applicationDidFinishLaunchingWithOptions(platform::Application::sharedApplication());
+    auto& app = platform::Application::sharedApplication();
+    delegate->applicationDidFinishLaunchingWithOptions(app);
+    // Refused, the extremes reader is over in a moment; until then its line could fall
+    // anywhere among the ones the test reads.
+    if (app.setting(settings::kForecastApiHost) == refusedHost_) {
+        runUntil([] { return platform::BackgroundThread::unfinished() == 0; });
+    }
 }
 
 }  // namespace tovo::test

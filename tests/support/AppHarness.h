@@ -25,7 +25,8 @@ class AppHarness {
     AppHarness(const AppHarness&) = delete;
     AppHarness& operator=(const AppHarness&) = delete;
 
-    // Runs the launch handler.
+    // Runs the launch handler; with the refused interface host, also waits for the extremes
+    // reader that it starts to give up.
     void launch();
     // Overrides a setting of the build until the harness ends (call before launch()).
     void setSetting(const std::string& key, const std::string& value);
@@ -63,6 +64,7 @@ class AppHarness {
 
   private:
     std::vector<std::pair<std::string, std::string>> overridden_;
+    std::string refusedHost_;
 };
 
 }  // namespace tovo::test
