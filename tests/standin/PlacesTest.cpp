@@ -117,6 +117,26 @@ std::string twoNorwegianRecords(const std::string& end) {
     return bergen + oslo + end;
 }
 
+TEST(PlaceLists, ListTheirPlacesInOrderAsTheEnglishAddressNamesThem) {
+    // Bergen and Oslo, then a record without a position (still a place tovo can ask for)
+    // and one whose addresses name no place.
+    const std::string norwegian = twoNorwegianRecords("\t") +
+                                  "3\tFl\xE5m\tc\td\te\tf\tg\th\t-\t-\tk\tx\ty\t" +
+                                  norwegianAddress("Norway", "Vestland/Aurland/Fl%E5m") +
+                                  "\t4\tNowhere\tc\td\te\tf\tg\th\t1\t2\tk\tx\ty\tz\t";
+    PlaceDirectory directory;
+    directory.addList(norwegian, kNorwegianLayout);
+    const auto& listed = directory.norwegianPlaces();
+    ASSERT_EQ(listed.size(), 3U);
+    EXPECT_EQ(listed[0].name, "Bergen");
+    EXPECT_EQ(listed[0].place.names,
+              (std::vector<std::string>{"Norway", "Vestland", "Bergen", "Bergen"}));
+    EXPECT_EQ(listed[1].name, "Oslo");
+    EXPECT_EQ(listed[2].name, "Fl\xC3\xA5m");  // as UTF-8, like the address's name
+    EXPECT_EQ(listed[2].place.placeName(), "Fl\xC3\xA5m");
+    EXPECT_TRUE(directory.worldPlaces().empty());
+}
+
 TEST(PlaceLists, CutRecordsAsTovoDoesWhateverEndsTheText) {
     struct Case {
         const char* what;

@@ -54,8 +54,12 @@ void writeLocation(XmlWriter& xml, const PlaceRequest& place, const Coordinates&
     xml.close();
 }
 
+bool isDry(const PeriodWeather& weather) {
+    return weather.symbol->kind.phase == Phase::Dry;
+}
+
 void writePeriod(XmlWriter& xml, const PeriodWeather& weather) {
-    const bool dry = weather.symbol->kind.phase == Phase::Dry;
+    const bool dry = isDry(weather);
     const CompassPoint point = compassPoint(weather.windDegrees);
     xml.open("time", {{"from", periodStart(weather)},
                       {"to", periodEnd(weather)},
@@ -75,6 +79,10 @@ void writePeriod(XmlWriter& xml, const PeriodWeather& weather) {
 }
 
 }  // namespace
+
+double shownPrecipitation(const PeriodWeather& weather) {
+    return isDry(weather) ? 0.0 : weather.precipitation;
+}
 
 std::string forecastDocument(const PlaceRequest& place, std::chrono::system_clock::time_point now,
                              const SymbolTable& symbols, std::string_view siteUrl) {

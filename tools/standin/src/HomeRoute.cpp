@@ -24,6 +24,10 @@ std::optional<Reply> HomeRoute::answer(const RouteRequest& request) const {
                  "Every forecast it gives is made up: do not plan anything by it.</p>\n"
                  "<p>Forecasts: <code>/place/Country/Region/Place/forecast.xml</code> or "
                  "<code>/place/Norway/County/Municipality/Place/forecast.xml</code>.</p>\n"
+                 "<p>Today's extremes: <code>/weatherapi/extremeswwc/1.0/</code>, the warmest, "
+                 "the wettest and the coldest place of today's four periods, first over the "
+                 "Norwegian place list, then over the world list, by the same made-up "
+                 "forecasts.</p>\n"
                  "</body></html>\n"};
 }
 

@@ -9,6 +9,7 @@
 
 #include "places/PlaceListText.h"
 #include "standin/Random.h"
+#include "standin/TextCodec.h"
 
 namespace standin {
 namespace {
@@ -48,19 +49,27 @@ PlaceDirectory PlaceDirectory::load(const std::filesystem::path& folder) {
 void PlaceDirectory::addList(std::string_view text, const PlaceListLayout& layout) {
     const std::vector<std::string_view> pieces = piecesSeparatedByTab(text);
     const std::size_t size = layout.fieldsPerRecord;
+    auto& listed = layout.norwegian ? norwegianPlaces_ : worldPlaces_;
     for (std::size_t first = 0; first + size <= pieces.size(); first += size) {
         const auto field = [&](std::size_t number) { return pieces[first + number - 1]; };
+        // The site before the path is the build's; only the names identify the place.
+        const auto placeAt = [&](std::size_t number) -> std::optional<PlaceRequest> {
+            const std::string_view address = trimmed(field(number));
+            const auto path = address.find("/place/");
+            if (path == std::string_view::npos) return std::nullopt;
+            return parsePlacePath(address.substr(path), "forecast.xml");
+        };
+        const std::string name = toUtf8(trimmed(field(layout.nameField)));
+        auto requested = placeAt(layout.firstAddressField + layout.addressFields - 1);
+        if (!name.empty() && requested) listed.push_back({name, std::move(*requested)});
+
         const auto latitude = number(field(layout.latitudeField));
         const auto longitude = number(field(layout.longitudeField));
         if (!latitude || !longitude || std::abs(*latitude) > 90.0 || std::abs(*longitude) > 180.0)
             continue;
         bool known = false;
         for (std::size_t a = 0; a < layout.addressFields; ++a) {
-            // The site before the path is the build's; only the names identify the place.
-            const std::string_view address = trimmed(field(layout.firstAddressField + a));
-            const auto path = address.find("/place/");
-            if (path == std::string_view::npos) continue;
-            const auto place = parsePlacePath(address.substr(path), "forecast.xml");
+            const auto place = placeAt(layout.firstAddressField + a);
             if (!place) continue;
             byAddress_.try_emplace(place->key(), Coordinates{*latitude, *longitude});
             known = true;

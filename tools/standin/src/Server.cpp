@@ -11,6 +11,7 @@
 
 #include "standin/AdRoute.h"
 #include "standin/ConnectionServer.h"
+#include "standin/ExtremesRoute.h"
 #include "standin/ForecastRoute.h"
 #include "standin/GeocodingRoute.h"
 #include "standin/HomeRoute.h"
@@ -87,6 +88,8 @@ int Server::start(int port) {
     running->router.add(std::make_unique<MeteogramRoute>(
         config_.symbols, config_.places, config_.clock,
         config_.art.empty() ? MeteogramArt() : MeteogramArt::load(config_.art, config_.symbols)));
+    running->router.add(
+        std::make_unique<ExtremesRoute>(config_.symbols, config_.places, config_.clock));
 
     // Route on the target as sent: the library's decoded path has lost the escapes that tell
     // ISO-8859-1 from UTF-8 names.

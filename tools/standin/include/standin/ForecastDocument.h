@@ -8,10 +8,14 @@
 
 #include "standin/PlaceRequest.h"
 #include "standin/SymbolTable.h"
+#include "standin/WeatherSeries.h"
 
 namespace standin {
 
 inline constexpr std::string_view kDefaultSiteUrl = "http://127.0.0.1:8642/";
+
+// The precipitation the document shows for a period: none under a dry symbol.
+double shownPrecipitation(const PeriodWeather& weather);
 
 // `siteUrl` is where the credit link points: the running service's home page.
 std::string forecastDocument(const PlaceRequest& place, std::chrono::system_clock::time_point now,

@@ -13,8 +13,6 @@
 
 namespace standin {
 
-using Clock = std::function<std::chrono::system_clock::time_point()>;
-
 // The place a GET of "/place/<names>/<leaf>" asks for, with its position when the place lists
 // know it; nothing for another request, or for a place no forecast document could name.
 std::optional<PlaceRequest> requestedPlace(const RouteRequest& request, std::string_view leaf,

@@ -2,10 +2,15 @@
 // recognises and declines the rest, so the router can try the next family.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace standin {
+
+// The moment the routes make their documents for; tests fix it.
+using Clock = std::function<std::chrono::system_clock::time_point()>;
 
 struct RouteRequest {
     std::string method;
