@@ -195,14 +195,16 @@ tovo__display_numbered() {
   return 2
 }
 
-# tovo_start_on_display PROGRAM LOG
+# tovo_start_on_display PROGRAM LOG [ARGUMENT...]
 # Starts tovo on TOVO_DISPLAY with its log in LOG and returns once it has ended its
 # initialization; sets TOVO_PID. tovo gets Qt's X11 platform whatever the caller's
-# environment asks for: this is the real window.
+# environment asks for: this is the real window. The arguments go to tovo (settings of the
+# build as "-name value" pairs).
 tovo_start_on_display() {
   local program=$1 log=$2 wait=${TOVO_LAUNCH_WAIT:-20} status=0
+  shift 2
   mkdir -p "$(dirname "$log")"
-  QT_QPA_PLATFORM=xcb DISPLAY="$TOVO_DISPLAY" "$program" 2>"$log" &
+  QT_QPA_PLATFORM=xcb DISPLAY="$TOVO_DISPLAY" "$program" "$@" 2>"$log" &
   TOVO_PID=$!
   tovo__launched "$TOVO_PID"
   tovo_poll "$wait" tovo__initialized "$log" "$TOVO_PID" || status=$?

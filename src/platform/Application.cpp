@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,6 +38,15 @@ std::string Application::setting(const std::string& key) const {
     if (auto it = settings_.find(key); it != settings_.end()) return it->second;
     if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
     return {};
+}
+
+void Application::setSettingsFromArguments(const std::vector<std::string>& arguments) {
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name.size() < 2 || name[0] != '-' || defaults_.count(name.substr(1)) == 0) continue;
+        settings_[name.substr(1)] = arguments[i + 1];
+        ++i;
+    }
 }
 
 bool Application::openURL(const std::optional<URL>& url) {
@@ -96,6 +106,9 @@ int UIApplicationMain(int argc, char** argv, const char* principalClassName,
                       const char* delegateClassName) {
     (void)principalClassName;
     QGuiApplication qapp(argc, argv);
+    // What Qt took for itself is gone from the arguments by now.
+    Application::sharedApplication().setSettingsFromArguments(
+        std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     // The application's own version identifies it to the services it asks.
     const std::string version = Application::sharedApplication().setting("applicationVersion");
     if (!version.empty()) QCoreApplication::setApplicationVersion(QString::fromStdString(version));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ClassRegistry.h"
 #include "platform/Object.h"
@@ -47,6 +48,10 @@ class Application : public Object {
     void registerDefaultSetting(const std::string& key, const std::string& value);
     void setSetting(const std::string& key, const std::string& value);
     std::string setting(const std::string& key) const;
+    // Command-line arguments as "-name value" pairs, the platform's argument domain: each
+    // pair that names a registered setting overrides it for this run; anything else is left
+    // to others. UIApplicationMain reads the process's arguments so.
+    void setSettingsFromArguments(const std::vector<std::string>& arguments);
 
     // Asks the desktop to open the address in the system browser (no shell is involved) and
     // answers whether it could. A null URL (a text that is no address) opens nothing.

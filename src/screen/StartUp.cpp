@@ -45,9 +45,6 @@ bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Applica
     buildExtremesLabels();
     buildSearchBar();
 
-    // Once, when the labels it fills stand; its writes reach them through the main loop.
-    getWCP();
-
     if (window) window->makeKeyAndVisible();
     slideHeaderIn();
 
@@ -63,6 +60,10 @@ bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Applica
     if (root) root->addSubview(resultTable);
 
     requestAd();
+
+    // Once, with the header standing and the rest of the start done; what it reads reaches
+    // the labels through the main loop.
+    getWCP();
     return true;
 }
 

@@ -24,9 +24,10 @@ head -n 1 "$standinLog" | grep -qx "tovo-standin listening on ${TOVO_STANDIN_URL
 tovo_standin_wait_for_request "$standinLog" "GET / 200 "
 
 # A first start: nothing is stored in the fresh configuration folder, so tovo has no start
-# place and asks the service nothing.
+# place and asks the service for no forecast; only for today's extremes, from this stand-in.
+api=(-forecastApiHost "${TOVO_STANDIN_URL%/}")
 tovo_virtual_display_start
-tovo_start_on_display "$tovo" "$log"
+tovo_start_on_display "$tovo" "$log" "${api[@]}"
 sleep 1
 DISPLAY="$TOVO_DISPLAY" xwininfo -root -tree | grep -q '"tovo": ("tovo" "tovo")  1024x768' ||
   { echo "no 1024x768 tovo window" >&2; exit 1; }
@@ -39,6 +40,9 @@ done
 # The place lists that ship with tovo were all read.
 grep -Eq "\] allPlaces: [0-9]{4,}$" "$log" || { echo "place lists not read" >&2; exit 1; }
 ! grep -q "^GET /place/" "$standinLog" || { echo "a forecast was asked for with no place stored" >&2; exit 1; }
+tovo_standin_wait_for_request "$standinLog" "GET /weatherapi/extremeswwc/1.0/ 200 "
+has_extremes() { grep -q "] Ended!!!$" "$log"; }
+tovo_poll 10 has_extremes || { echo "the extremes document was not read to its end" >&2; tovo_log_tail "$log"; exit 1; }
 [ ! -e "$XDG_CONFIG_HOME/tovo/tovo.plist" ] || { echo "the first start wrote the defaults" >&2; exit 1; }
 echo "tovo started on a virtual display beside the stand-in at $TOVO_STANDIN_URL; screenshot: $shot"
 kill "$TOVO_PID" && wait "$TOVO_PID" || true
@@ -47,7 +51,7 @@ kill "$TOVO_PID" && wait "$TOVO_PID" || true
 path="/place/Norway/Vestland/Bergen/Bergen/forecast.xml"
 e2e_store_bergen "${TOVO_STANDIN_URL%/}${path}"
 stored=$(cat "$XDG_CONFIG_HOME/tovo/tovo.plist")
-tovo_start_on_display "$tovo" "$favouriteLog"
+tovo_start_on_display "$tovo" "$favouriteLog" "${api[@]}"
 has_line() { grep -qF "] $1" "$favouriteLog"; }
 # The request goes out 0.5 s after start-up; the grid is filled once the document is read.
 for line in "init recentarray" "HAS FAVES" "GETTHEFORECAST BEFORE ENC -> ${TOVO_STANDIN_URL%/}${path}" \

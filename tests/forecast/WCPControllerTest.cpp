@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
 #include "screen/tovoAppDelegate.h"
+#include "support/ExtremesLabels.h"
 #include "support/ForecastDocuments.h"
 #include "support/scripted/ScriptedServer.h"
 #include "support/scripted/Socket.h"
@@ -26,23 +27,15 @@ using tovo::test::Script;
 
 namespace {
 
-constexpr const char* kPath = "/weatherapi/extremeswwc/1.0/";
-const std::string kRing = "\u02DA";
+using tovo::test::kRing;
+constexpr const char* kPath = tovo::test::kExtremesPath;
 
-// Rows of the header as a person reads them: value and name of the warmest, the wettest and
-// the coldest place.
-using Header = std::array<std::string, 6>;
+using Header = tovo::test::ExtremesRows;
 
 class WCPControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto& d = *delegate;
-        for (auto* label :
-             {&d.warmestTempTextfield, &d.warmestNameTextfield, &d.wettestTextfield,
-              &d.wettestNameTextfield, &d.coldestTempTextfield, &d.coldestNameTextfield}) {
-            *label = platform::Label::make({});
-            (*label)->setText("");
-        }
+        tovo::test::makeExtremesLabels(*delegate);
         platform::Application::sharedApplication().setDelegate(delegate);
     }
     void TearDown() override {
@@ -58,25 +51,8 @@ class WCPControllerTest : public ::testing::Test {
         reader = WCPController::loadXMLByURL(address());
         platform::RunLoop::main().runPending();
     }
-    Header header() const {
-        const auto& d = *delegate;
-        Header h;
-        const std::array<platform::Label*, 6> labels = {
-            d.warmestTempTextfield.get(), d.warmestNameTextfield.get(),
-            d.wettestTextfield.get(),     d.wettestNameTextfield.get(),
-            d.coldestTempTextfield.get(), d.coldestNameTextfield.get()};
-        for (size_t i = 0; i < labels.size(); ++i) h[i] = labels[i]->text().value_or("(none)");
-        return h;
-    }
-    void setHeader(const Header& h) {
-        auto& d = *delegate;
-        d.warmestTempTextfield->setText(h[0]);
-        d.warmestNameTextfield->setText(h[1]);
-        d.wettestTextfield->setText(h[2]);
-        d.wettestNameTextfield->setText(h[3]);
-        d.coldestTempTextfield->setText(h[4]);
-        d.coldestNameTextfield->setText(h[5]);
-    }
+    Header header() const { return tovo::test::extremesRows(*delegate); }
+    void setHeader(const Header& h) { tovo::test::setExtremesRows(*delegate, h); }
     // The log after the address line.
     std::vector<std::string> logAfterStart() const {
         auto lines = log.lines();

@@ -60,3 +60,16 @@ TEST(ApplicationOpenURL, AnswersForTheDesktopAndOpensNoNonAddress) {
               (std::vector<std::string>{"http://maker.example/", "https://forecast.example/"}));
     app.setOpenURLHandler(nullptr);
 }
+
+TEST(ApplicationSettings, CommandLinePairsOverrideOnlyRegisteredSettings) {
+    auto& app = platform::Application::sharedApplication();
+    app.registerDefaultSetting("argKey", "built-in");
+    app.registerDefaultSetting("otherArgKey", "built-in too");
+    app.setSettingsFromArguments(
+        {"positional", "-unknownKey", "-argKey", "from the command line", "-otherArgKey"});
+    EXPECT_EQ(app.setting("argKey"), "from the command line");
+    EXPECT_EQ(app.setting("otherArgKey"), "built-in too");  // no value after it
+    EXPECT_EQ(app.setting("unknownKey"), "");
+    app.setSettingsFromArguments({"-argKey"});
+    EXPECT_EQ(app.setting("argKey"), "from the command line");
+}

@@ -14,6 +14,7 @@
 #include "platform/RunLoop.h"
 #include "screen/Settings.h"
 #include "support/AppHarness.h"
+#include "support/ExtremesLabels.h"
 #include "support/ForecastDocuments.h"
 #include "support/scripted/ScriptedServer.h"
 
@@ -23,10 +24,10 @@ using tovo::test::ScriptedServer;
 
 namespace {
 
-constexpr const char* kPath = "/weatherapi/extremeswwc/1.0/";
-const std::string kRing = "\u02DA";
+using tovo::test::kRing;
+constexpr const char* kPath = tovo::test::kExtremesPath;
 
-using Header = std::array<std::string, 6>;
+using Header = tovo::test::ExtremesRows;
 const Header kEmpty{"", "", "", "", "", ""};
 
 std::string document() {
@@ -40,19 +41,13 @@ std::string document() {
 const Header kShown{"38" + kRing, "Cairo", "31.4 mm", "Bergen", "-41" + kRing, "Yakutsk"};
 
 Header header(const tovoAppDelegate& d) {
-    Header h;
-    const std::array<platform::Label*, 6> labels = {
-        d.warmestTempTextfield.get(), d.warmestNameTextfield.get(), d.wettestTextfield.get(),
-        d.wettestNameTextfield.get(), d.coldestTempTextfield.get(), d.coldestNameTextfield.get()};
-    for (size_t i = 0; i < labels.size(); ++i)
-        h[i] = labels[i] != nullptr ? labels[i]->text().value_or("(none)") : "(no label)";
-    return h;
+    return tovo::test::extremesRows(d);
 }
 
 class ExtremesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        makeLabels(*app->delegate);
+        tovo::test::makeExtremesLabels(*app->delegate);
         platform::Application::sharedApplication().setSetting(settings::kForecastApiHost,
                                                               server.baseUrl());
     }
@@ -61,15 +56,6 @@ class ExtremesTest : public ::testing::Test {
         app.reset();
     }
 
-    // The six labels, empty, as the header has them.
-    static void makeLabels(tovoAppDelegate& d) {
-        for (auto* label :
-             {&d.warmestTempTextfield, &d.warmestNameTextfield, &d.wettestTextfield,
-              &d.wettestNameTextfield, &d.coldestTempTextfield, &d.coldestNameTextfield}) {
-            *label = platform::Label::make({});
-            (*label)->setText("");
-        }
-    }
     bool waitForHeader(const Header& shown) {
         return app->runUntil([&] { return header(*app->delegate) == shown; });
     }
@@ -135,7 +121,7 @@ TEST_F(ExtremesTest, TheApplicationCanEndWhileTheDownloadWaits) {
 
     // The next application's header gets nothing of the old reader's writes.
     app = std::make_unique<AppHarness>();
-    makeLabels(*app->delegate);
+    tovo::test::makeExtremesLabels(*app->delegate);
     app->advance(1.0);
     EXPECT_EQ(header(*app->delegate), kEmpty);
     EXPECT_EQ(oldLabel->text(), "");

@@ -60,55 +60,33 @@ struct Listed {
     std::string path;  // of its forecast, as its address gives it
 };
 
-// Records of the two lists, each with the address tovo requests in its last field.
-std::string norwegianList(const std::vector<Listed>& places) {
+// Records of a list: each field ends at a TAB, each record at a line break; the address tovo
+// requests is the last field.
+template <class Fields>
+std::string listText(const std::vector<Listed>& places, Fields fields) {
     std::string text;
     for (size_t i = 0; i < places.size(); ++i) {
-        const std::vector<std::string> fields = {
-            std::to_string(i),
-            places[i].name,
-            "1",
-            "By",
-            "By",
-            "City",
-            "m",
-            "c",
-            std::to_string(58.5 + 1.5 * static_cast<double>(i)),
-            "8.0",
-            "10",
-            "nn",
-            "bm",
-            "http://127.0.0.1:1" + places[i].path};
-        for (const auto& f : fields) text += f + '\t';
+        const std::vector<std::string> record =
+            fields(static_cast<double>(i), places[i].name, "http://127.0.0.1:1" + places[i].path);
+        for (const auto& f : record) text += f + '\t';
         text += '\n';
     }
     return text;
 }
+std::string norwegianList(const std::vector<Listed>& places) {
+    return listText(places, [](double i, const std::string& name, const std::string& address) {
+        return std::vector<std::string>{
+            "0",   name, "1",  "By", "By",   "City", "m", "c", std::to_string(58.5 + 1.5 * i),
+            "8.0", "10", "nn", "bm", address};
+    });
+}
 std::string worldList(const std::vector<Listed>& places) {
-    std::string text;
-    for (size_t i = 0; i < places.size(); ++i) {
-        const std::vector<std::string> fields = {
-            "XX",
-            "nn",
-            "bm",
-            places[i].name,
-            "1",
-            "By",
-            "By",
-            "City",
-            "Land",
-            "Land",
-            "Land",
-            std::to_string(-40.0 + 20.0 * static_cast<double>(i)),
-            "20.0",
-            "10",
-            "nn",
-            "bm",
-            "http://127.0.0.1:1" + places[i].path};
-        for (const auto& f : fields) text += f + '\t';
-        text += '\n';
-    }
-    return text;
+    return listText(places, [](double i, const std::string& name, const std::string& address) {
+        return std::vector<std::string>{
+            "XX",   "nn",   "bm",   name,   "1",    "By",
+            "By",   "City", "Land", "Land", "Land", std::to_string(-40.0 + 20.0 * i),
+            "20.0", "10",   "nn",   "bm",   address};
+    });
 }
 
 const std::vector<Listed> kNorway = {
@@ -198,6 +176,7 @@ TEST_F(StandInExtremes, EachPlaceIsTheExtremeOfItsListByItsOwnForecast) {
     for (size_t set = 0; set < 2; ++set) {
         const auto& list = set == 0 ? kNorway : kWorld;
         std::vector<Today> days;
+        days.reserve(list.size());
         for (const Listed& l : list) days.push_back(today(l));
         // The first place with the extreme value, as the list orders them.
         const auto first = [&](auto key, bool highest) {

@@ -1,7 +1,9 @@
 #include "support/AppHarness.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "adclients/BannerView.h"
 #include "adclients/StartClient.h"
@@ -86,10 +88,14 @@ void AppHarness::storeRecents(const std::vector<aRecentObjectPtr>& recents) cons
 void AppHarness::launch() {
     auto& app = platform::Application::sharedApplication();
     delegate->applicationDidFinishLaunchingWithOptions(app);
-    // Refused, the extremes reader is over in a moment; until then its line could fall
-    // anywhere among the ones the test reads.
+    // Refused, the extremes reader is over in a moment; until then its line could fall among
+    // the ones the test reads. It needs nothing of the main loop, which does not run meanwhile.
     if (app.setting(settings::kForecastApiHost) == refusedHost_) {
-        runUntil([] { return platform::BackgroundThread::unfinished() == 0; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (platform::BackgroundThread::unfinished() > 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 }
 

@@ -37,6 +37,9 @@ std::string forecastDocument(const std::vector<WeatherTilePtr>& periods,
                              const std::string& sunrise = kSunrise,
                              const std::string& sunset = kSunset);
 
+// Where the interface host serves the extremes document.
+inline constexpr const char* kExtremesPath = "/weatherapi/extremeswwc/1.0/";
+
 // One place of the extremes document; an absent text leaves its attribute out.
 struct ExtremePlace {
     platform::Text name;
