@@ -195,6 +195,13 @@ tovo__display_numbered() {
   return 2
 }
 
+# tovo_refused_url
+# Prints an http address on loopback where nothing listens: a free port, closed again at once,
+# for a service tovo must not reach (the build's default port may be anybody's).
+tovo_refused_url() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print("http://127.0.0.1:%d" % s.getsockname()[1])'
+}
+
 # tovo_start_on_display PROGRAM LOG [ARGUMENT...]
 # Starts tovo on TOVO_DISPLAY with its log in LOG and returns once it has ended its
 # initialization; sets TOVO_PID. tovo gets Qt's X11 platform whatever the caller's

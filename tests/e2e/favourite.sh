@@ -102,7 +102,7 @@ grid_shown() { # LOG
 }
 
 tovo_virtual_display_start
-tovo_start_on_display "$tovo" "$log"
+tovo_start_on_display "$tovo" "$log" -forecastApiHost "${TOVO_STANDIN_URL%/}"
 grep -q "] HAS RECENTS$" "$log" || { echo "tovo did not start with the recent place" >&2; exit 1; }
 grid_shown "$log"
 tovo_screenshot "$out/favourite-before.png"
@@ -136,7 +136,7 @@ tovo_running "$TOVO_PID" || { echo "tovo exited early" >&2; exit 1; }
 kill "$TOVO_PID" && wait "$TOVO_PID" || true
 
 # Started again, tovo begins with the favourite and shows it in the box.
-tovo_start_on_display "$tovo" "$againLog"
+tovo_start_on_display "$tovo" "$againLog" -forecastApiHost "${TOVO_STANDIN_URL%/}"
 grep -q "] HAS FAVES$" "$againLog" || { echo "tovo did not start with the favourite" >&2; exit 1; }
 grid_shown "$againLog"
 tovo_screenshot "$out/favourite-again.png"

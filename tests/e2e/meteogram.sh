@@ -16,7 +16,8 @@ place="/place/Norway/Vestland/Bergen/Bergen"
 e2e_store_bergen "${TOVO_STANDIN_URL%/}${place}/forecast.xml"
 
 tovo_virtual_display_start
-tovo_start_on_display "$tovo" "$log"
+# Today's extremes from this stand-in too, not from whatever answers on the build's port.
+tovo_start_on_display "$tovo" "$log" -forecastApiHost "${TOVO_STANDIN_URL%/}"
 tovo_standin_wait_for_request "$standinLog" "GET ${place}/forecast.xml 200 "
 has_line() { grep -qF "] $1" "$log"; }
 tovo_poll 10 has_line "Set day in col0 " || { echo "no grid laid out" >&2; tovo_log_tail "$log"; exit 1; }

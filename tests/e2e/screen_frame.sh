@@ -37,7 +37,8 @@ export PATH="$work/bin:$PATH"
 
 tovo_virtual_display_start
 export DISPLAY=$TOVO_DISPLAY
-e2e_start_focused "$tovo" "$log"
+# Today's extremes would add text to the header: none come.
+e2e_start_focused "$tovo" "$log" -forecastApiHost "$(tovo_refused_url)"
 grep -q "] NO FAVES$" "$log" || { echo "tovo did not start without a place" >&2; exit 1; }
 
 shot() { tovo_screenshot "$out/frame-$1.png" && echo "$out/frame-$1.png"; }

@@ -35,7 +35,8 @@ grep -q "${TOVO_STANDIN_URL}place/Norway/Vestland/Bergen/Bergen/forecast.xml" "$
 
 tovo_virtual_display_start
 export DISPLAY=$TOVO_DISPLAY
-e2e_start_focused "$app/tovo" "$log"
+# No extremes in the header: nothing but the search changes the screen.
+e2e_start_focused "$app/tovo" "$log" -forecastApiHost "$(tovo_refused_url)"
 grep -q "] NO FAVES$" "$log" || { echo "tovo did not start without a place" >&2; exit 1; }
 
 # Waits for the screen to show what the checker is asked; the last screenshot is kept.

@@ -44,11 +44,11 @@ got = json.load(sys.stdin)
 sys.exit(0 if got == want else "stored favourite: %s" % got)' "$@"
 }
 
-# e2e_start_focused PROGRAM LOG
+# e2e_start_focused PROGRAM LOG [ARGUMENT...]
 # Starts tovo on TOVO_DISPLAY (tovo_start_on_display), lets the header's slide-in end and
 # gives tovo's window the keyboard focus, as a window manager gives it to a program it starts.
 e2e_start_focused() {
-  tovo_start_on_display "$1" "$2" || return 1
+  tovo_start_on_display "$@" || return 1
   sleep 1
   local window
   window=$(DISPLAY="$TOVO_DISPLAY" xdotool search --sync --name '^tovo$' | head -n 1)

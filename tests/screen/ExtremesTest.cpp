@@ -46,11 +46,7 @@ Header header(const tovoAppDelegate& d) {
 
 class ExtremesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        tovo::test::makeExtremesLabels(*app->delegate);
-        platform::Application::sharedApplication().setSetting(settings::kForecastApiHost,
-                                                              server.baseUrl());
-    }
+    void SetUp() override { app->setSetting(settings::kForecastApiHost, server.baseUrl()); }
     void TearDown() override {
         server.stop();
         app.reset();
@@ -121,7 +117,7 @@ TEST_F(ExtremesTest, TheApplicationCanEndWhileTheDownloadWaits) {
 
     // The next application's header gets nothing of the old reader's writes.
     app = std::make_unique<AppHarness>();
-    tovo::test::makeExtremesLabels(*app->delegate);
+    app->launch();
     app->advance(1.0);
     EXPECT_EQ(header(*app->delegate), kEmpty);
     EXPECT_EQ(oldLabel->text(), "");
