@@ -119,5 +119,10 @@ void tovoAppDelegate::connectionDidFinishLoading(platform::URLConnection& c) {
         // reads the buffer after this; the next request starts a new one.
         xmlcont =
             XMLController::loadXMLByURL(responseData ? responseData->takeBytes() : std::string());
+    } else if (currentConnectionMode_ == "lookup") {
+        std::string bytes = responseData ? responseData->takeBytes() : std::string();
+        platform::Text text;
+        if (platform::isValidUTF8(bytes)) text = std::move(bytes);
+        readGeocodingAnswer(text);
     }
 }

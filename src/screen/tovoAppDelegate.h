@@ -21,6 +21,7 @@
 //                                at start-up
 //   places/PlaceSearch.cpp       the type-ahead search at every change of the search text
 //   places/GeocodingLookup.cpp   the lookup of a text that matches no built-in place
+//   places/GeocodingAnswer.cpp   the completion's reading of a geocoding answer into places
 //   places/Tables.cpp            the rows and cells of the result table
 //   forecast/ExtremesDownload.cpp the extremes reader, started on a thread of its own
 // Outside the class, forecast/XMLController.cpp (the forecast document reader) reaches the
@@ -124,6 +125,10 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     // The extremes in the header (forecast/ExtremesDownload.cpp): returns at once; a reader of
     // its own downloads and reads the document on another thread.
     void getWCP();
+
+    // Geocoding lookup (places/GeocodingAnswer.cpp): the completion in mode "lookup" reads
+    // the answer's text (absent when the bytes were not UTF-8) into the search results.
+    void readGeocodingAnswer(const platform::Text& text);
 
     // Meteogram view (screen/MeteogramFlip.cpp, screen/MeteogramDownload.cpp).
     void gotoGraphView();
