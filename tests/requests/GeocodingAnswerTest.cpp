@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "StandinFixture.h"
 #include "places/PlaceNO.h"
 #include "places/placeWW.h"
 #include "platform/Application.h"
+#include "platform/Unicode.h"
 #include "screen/Settings.h"
 #include "support/AppHarness.h"
 #include "support/scripted/ScriptedServer.h"
@@ -389,5 +391,75 @@ TEST_F(GeocodingAnswerTest, UnexpectedShapesAreSkippedNotFatal) {
         lookUp(c.body);
         EXPECT_EQ(rows(), c.rows) << c.name;
         EXPECT_FALSE(app.log.contains("No results")) << c.name;
+    }
+}
+
+// The lookup against the stand-in geocoder, then every place it gave requested as a tap on its
+// row requests it: the stand-in's forecast route serves each address the lookup built.
+TEST(GeocodingOnTheStandIn, EveryPlaceFoundGetsItsForecast) {
+    tovo::test::StandinFixture standin;
+    AppHarness app;
+    // The addresses the lookup builds point at this test's stand-in, for this test only.
+    struct SiteOnStandIn {
+        explicit SiteOnStandIn(std::string url) {
+            url.pop_back();  // the trailing "/"
+            platform::Application::sharedApplication().setSetting(settings::kForecastSite, url);
+        }
+        ~SiteOnStandIn() {
+            platform::Application::sharedApplication().setSetting(settings::kForecastSite, before);
+        }
+        SiteOnStandIn(const SiteOnStandIn&) = delete;
+        SiteOnStandIn& operator=(const SiteOnStandIn&) = delete;
+        std::string before =
+            platform::Application::sharedApplication().setting(settings::kForecastSite);
+    } site(standin.server.baseUrl());
+    app.launch();
+
+    const struct {
+        const char* typed;
+        const char* firstPlace;
+    } cases[] = {
+        {"Tromso", "Troms\xc3\xb8"},
+        {"R\xc3\xb8ros", "R\xc3\xb8ros"},
+        {"Garmisch", "Upper Bavaria"},
+        {"\xc5\x81\xc3\xb3"
+         "d\xc5\xba",
+         nullptr},
+        {"Springfield", "Greene County"},
+        {"Singapore", "Singapore"},
+    };
+    for (const auto& c : cases) {
+        app.log.clear();
+        const auto address = platform::stringByAddingPercentEscapes(
+            standin.server.baseUrl() + "maps/api/geocode/json?address=" + c.typed + "&sensor=false",
+            platform::StringEncoding::UTF8);
+        app.delegate->jsonMode = "lookup";
+        app.delegate->responseData = platform::MutableData::data();
+        app.delegate->startRequest(address, "lookup");
+        ASSERT_TRUE(app.runUntil([&] { return app.log.contains("Connection did finish loading"); }))
+            << c.typed;
+        ASSERT_TRUE(app.log.contains("MyStatus: OK")) << c.typed;
+        const platform::ObjectList found = app.delegate->searchArray;
+        ASSERT_FALSE(found.empty()) << c.typed;
+        EXPECT_LE(found.size(), 5u) << c.typed;
+        for (const auto& o : found) {
+            const auto no = platform::objectAs<PlaceNO>(o);
+            const auto ww = platform::objectAs<placeWW>(o);
+            ASSERT_TRUE(no || ww);
+            app.delegate->currentPlace = no ? no->stedsnavnEN() : ww->stedsnavnEN();
+            app.delegate->currentCounty = no ? no->fylke() : ww->landsnavnEN();
+            app.delegate->currentXMLString = no ? no->enXML() : ww->enXML();
+            app.log.clear();
+            app.delegate->getForecast();
+            ASSERT_TRUE(app.runUntil([&] { return app.log.contains("XML DOCUMENT PARSING DONE"); }))
+                << c.typed << ": " << app.delegate->currentXMLString.value_or("(null)");
+            EXPECT_FALSE(app.delegate->tilesArray().empty());
+            EXPECT_FALSE(app.log.contains("Connection failed"));
+        }
+        if (c.firstPlace != nullptr) {
+            const auto no = platform::objectAs<PlaceNO>(found[0]);
+            const auto ww = platform::objectAs<placeWW>(found[0]);
+            EXPECT_EQ(no ? no->stedsnavnEN() : ww->stedsnavnEN(), c.firstPlace) << c.typed;
+        }
     }
 }

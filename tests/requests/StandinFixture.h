@@ -1,7 +1,7 @@
 // The stand-in service running in the test process on a free port, with the build's house
-// banners and the art of its meteograms; a favourite whose forecast address is on it, and the
-// ad networks pointed at it: the start of a run that fetches a real made-up forecast and a
-// house banner.
+// banners, the art of its meteograms and the committed gazetteer; a favourite whose forecast
+// address is on it, and the ad networks pointed at it: the start of a run that fetches a real
+// made-up forecast and a house banner.
 #pragma once
 
 #include <memory>
@@ -53,6 +53,7 @@ struct StandinFixture {
         c.banners = standin::loadHouseBanners(TOVO_TEST_RESOURCE_DIR);
         // The rendered symbols and wind arrows the meteograms are drawn with.
         c.art = TOVO_TEST_RESOURCE_DIR;
+        c.gazetteer = standin::Gazetteer::load(TOVO_TEST_GAZETTEER);
         return c;
     }
 };
