@@ -1,17 +1,16 @@
 // The reading of a geocoding answer in the completion: each result whose components name a
 // place with its county becomes a place record with a forecast address in the search results.
-#include <algorithm>
 #include <memory>
 
 #include "places/PlaceNO.h"
 #include "places/placeWW.h"
+#include "platform/Application.h"
 #include "platform/JSON.h"
 #include "platform/Log.h"
 #include "platform/Unicode.h"
 #include "screen/Settings.h"
 #include "screen/tovoAppDelegate.h"
 
-using platform::format;
 using platform::JSONValue;
 using platform::NSLog;
 using platform::Text;
@@ -93,9 +92,11 @@ void tovoAppDelegate::readGeocodingAnswer(const Text& text) {
         return;
     }
 
+    // Each result's list of components, null for a result without one.
     const auto componentLists = answer->valueForKeyPath("results.address_components");
+    const JSONValue::List none;
     const JSONValue::List* results = componentLists ? componentLists->listValue() : nullptr;
-    for (const JSONValue& components : results ? *results : JSONValue::List()) {
+    for (const JSONValue& components : results ? *results : none) {
         // A result without a list of components is no place.
         if (components.count() == 0 || components.listValue() == nullptr) continue;
         Names n;

@@ -269,7 +269,8 @@ TEST_F(GeocodingAnswerTest, SeveralResultsMakeRecordsInTheAnswersOrderWithoutLim
             expected.push_back("NO " + n + " | C, C | /place/Norway/C/M/M/forecast.xml");
         } else {
             results.push_back(result({locality(n), county("R"), country("Chile")}));
-            expected.push_back("WW " + n + " | R, Chile | /place/Chile/R/" + n + "/forecast.xml");
+            std::string row = "WW " + n + " | R, Chile | /place/Chile/R/";
+            expected.push_back(row.append(n).append("/forecast.xml"));
         }
     }
     lookUp(answer(results));
