@@ -150,5 +150,5 @@ void tovoAppDelegate::readGeocodingAnswer(const Text& text) {
             }
         }
     }
-    // PENDING-TABLE: frame (280, 65, 190, min(rows x 44, 308)) and reload once the table lands.
+    fitResultTable();
 }

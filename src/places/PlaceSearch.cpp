@@ -74,12 +74,15 @@ void tovoAppDelegate::doSearch() {
         searchArray.push_back(placeholderRow());
         startLookup(text);
     }
-    if (resultTable) {
-        const double height = std::min(
-            static_cast<double>(searchArray.size()) * platform::TableView::kDefaultRowHeight,
-            kResultTableMaxHeight);
-        resultTable->setFrame(
-            platform::RectMake(kResultTableX, kResultTableY, kResultTableWidth, height));
-        resultTable->reloadData();
-    }
+    fitResultTable();
+}
+
+void tovoAppDelegate::fitResultTable() {
+    if (!resultTable) return;
+    const double height =
+        std::min(static_cast<double>(searchArray.size()) * platform::TableView::kDefaultRowHeight,
+                 kResultTableMaxHeight);
+    resultTable->setFrame(
+        platform::RectMake(kResultTableX, kResultTableY, kResultTableWidth, height));
+    resultTable->reloadData();
 }

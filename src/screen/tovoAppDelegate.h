@@ -158,6 +158,9 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     void searchBarTextDidChange(platform::SearchBar& searchBar,
                                 const std::string& searchText) override;
     void doSearch();
+    // The result table under the search bar, one row per result and seven at most in view,
+    // reloaded: after a search and after the places of a lookup's answer.
+    void fitResultTable();
     // The one row of the results while a lookup runs.
     static constexpr const char* kPlaceholderName = "Searching for location...";
     static std::shared_ptr<placeWW> placeholderRow();

@@ -11,6 +11,7 @@
 #include "places/PlaceNO.h"
 #include "places/placeWW.h"
 #include "platform/Application.h"
+#include "platform/TableView.h"
 #include "platform/Unicode.h"
 #include "screen/Settings.h"
 #include "support/AppHarness.h"
@@ -463,4 +464,44 @@ TEST(GeocodingOnTheStandIn, EveryPlaceFoundGetsItsForecast) {
             EXPECT_EQ(no ? no->stedsnavnEN() : ww->stedsnavnEN(), c.firstPlace) << c.typed;
         }
     }
+}
+
+TEST_F(GeocodingAnswerTest, TheResultTableFitsTheRecordsAndShowsThem) {
+    const auto records = [](int n) {
+        std::vector<std::string> results;
+        for (int i = 0; i < n; ++i)
+            results.push_back(
+                result({locality("P" + std::to_string(i)), county("C"), country("Chile")}));
+        return answer(results);
+    };
+    const struct {
+        int records;
+        double height;
+    } cases[] = {{1, 44}, {7, 308}, {9, 308}, {0, 0}};
+    auto& table = *app.delegate->resultTable;
+    for (const auto& c : cases) {
+        // As the search leaves it: the placeholder row in a table one row high.
+        table.setFrame(platform::RectMake(280, 65, 190, 44));
+        lookUp(records(c.records));
+        EXPECT_EQ(table.frame(), platform::RectMake(280, 65, 190, c.height)) << c.records;
+        EXPECT_EQ(table.numberOfRowsInSection(0), c.records) << c.records;
+    }
+    // The rows show the records: "P0" over "C, Chile".
+    lookUp(records(2));
+    table.layoutSubviews();
+    const auto cell = table.cellForRowAtIndexPath(platform::IndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textLabel()->text(), "P0");
+    EXPECT_EQ(cell->detailTextLabel()->text(), "C, Chile");
+}
+
+TEST_F(GeocodingAnswerTest, AnAnswerWithoutPlacesEmptiesTheTableButKeepsItsFrame) {
+    auto& table = *app.delegate->resultTable;
+    table.setFrame(platform::RectMake(280, 65, 190, 44));
+    app.delegate->searchArray = {tovoAppDelegate::placeholderRow()};
+    table.reloadData();
+    lookUp(answer({}, "ZERO_RESULTS"));
+    EXPECT_EQ(table.frame(), platform::RectMake(280, 65, 190, 44));
+    EXPECT_EQ(table.numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(app.log.contains("No results"));
 }
