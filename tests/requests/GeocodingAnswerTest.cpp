@@ -54,6 +54,24 @@ std::string answer(const std::vector<std::string>& results, const std::string& s
     return R"({"results": [)" + list + R"(], "status": ")" + status + R"("})";
 }
 
+// A result row as "NO name | type, county | address" or "WW name | type, country | address",
+// the address without the site.
+std::string rowOf(const platform::ObjectPtr& o, const std::string& site) {
+    const auto text = [](const platform::Text& t) { return t.value_or("(null)"); };
+    const auto local = [&](const platform::Text& a) {
+        return a && a->rfind(site, 0) == 0 ? a->substr(site.size()) : text(a);
+    };
+    if (auto no = platform::objectAs<PlaceNO>(o)) {
+        return "NO " + text(no->stedsnavnEN()) + " | " + text(no->stedstypeEN()) + ", " +
+               text(no->fylke()) + " | " + local(no->enXML());
+    }
+    if (auto ww = platform::objectAs<placeWW>(o)) {
+        return "WW " + text(ww->stedsnavnEN()) + " | " + text(ww->stedstypeEN()) + ", " +
+               text(ww->landsnavnEN()) + " | " + local(ww->enXML());
+    }
+    return "other";
+}
+
 class GeocodingAnswerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -75,26 +93,9 @@ class GeocodingAnswerTest : public ::testing::Test {
             << body;
     }
 
-    // Each result row as "NO name | type, county | address" or "WW name | type, country |
-    // address", the address without the site.
     std::vector<std::string> rows() const {
         std::vector<std::string> out;
-        const auto local = [&](const platform::Text& a) {
-            return a && a->rfind(site, 0) == 0 ? a->substr(site.size()) : a.value_or("(null)");
-        };
-        for (const auto& o : app.delegate->searchArray) {
-            if (auto no = platform::objectAs<PlaceNO>(o)) {
-                out.push_back("NO " + no->stedsnavnEN().value_or("(null)") + " | " +
-                              no->stedstypeEN().value_or("(null)") + ", " +
-                              no->fylke().value_or("(null)") + " | " + local(no->enXML()));
-            } else if (auto ww = platform::objectAs<placeWW>(o)) {
-                out.push_back("WW " + ww->stedsnavnEN().value_or("(null)") + " | " +
-                              ww->stedstypeEN().value_or("(null)") + ", " +
-                              ww->landsnavnEN().value_or("(null)") + " | " + local(ww->enXML()));
-            } else {
-                out.emplace_back("other");
-            }
-        }
+        for (const auto& o : app.delegate->searchArray) out.push_back(rowOf(o, site));
         return out;
     }
 
@@ -396,54 +397,68 @@ TEST_F(GeocodingAnswerTest, UnexpectedShapesAreSkippedNotFatal) {
     }
 }
 
-// The lookup against the stand-in geocoder, then every place it gave requested as a tap on its
-// row requests it: the stand-in's forecast route serves each address the lookup built.
+// A search that finds nothing in the lists, looked up on the stand-in geocoder, then every
+// place the answer gave requested as a tap on its row requests it: the stand-in's forecast
+// route serves each address the lookup built.
 TEST(GeocodingOnTheStandIn, EveryPlaceFoundGetsItsForecast) {
     tovo::test::StandinFixture standin;
     AppHarness app;
-    // The addresses the lookup builds point at this test's stand-in, for this test only.
-    struct SiteOnStandIn {
-        explicit SiteOnStandIn(std::string url) {
+    // The geocoding service and the forecast site the lookup builds addresses with are this
+    // test's stand-in, for this test only.
+    struct OnTheStandIn {
+        explicit OnTheStandIn(std::string url) {
             url.pop_back();  // the trailing "/"
-            platform::Application::sharedApplication().setSetting(settings::kForecastSite, url);
+            for (const char* key : {settings::kForecastSite, settings::kGeocodingService}) {
+                before.emplace_back(key, app().setting(key));
+                app().setSetting(key, url);
+            }
         }
-        ~SiteOnStandIn() {
-            platform::Application::sharedApplication().setSetting(settings::kForecastSite, before);
+        ~OnTheStandIn() {
+            for (const auto& [key, value] : before) app().setSetting(key, value);
         }
-        SiteOnStandIn(const SiteOnStandIn&) = delete;
-        SiteOnStandIn& operator=(const SiteOnStandIn&) = delete;
-        std::string before =
-            platform::Application::sharedApplication().setting(settings::kForecastSite);
-    } site(standin.server.baseUrl());
+        OnTheStandIn(const OnTheStandIn&) = delete;
+        OnTheStandIn& operator=(const OnTheStandIn&) = delete;
+        static platform::Application& app() { return platform::Application::sharedApplication(); }
+        std::vector<std::pair<std::string, std::string>> before;
+    } settingsOnTheStandIn(standin.server.baseUrl());
     app.launch();
 
     const struct {
         const char* typed;
-        const char* firstPlace;
+        const char* first;
     } cases[] = {
-        {"Tromso", "Troms\xc3\xb8"},
-        {"R\xc3\xb8ros", "R\xc3\xb8ros"},
-        {"Garmisch", "Upper Bavaria"},
-        {"\xc5\x81\xc3\xb3"
-         "d\xc5\xba",
-         nullptr},
-        {"Springfield", "Greene County"},
-        {"Singapore", "Singapore"},
+        // A Norwegian place typed without its ø, which the lists then do not find.
+        {"Tromso",
+         "NO Troms\xc3\xb8 | Troms, Troms | "
+         "/place/Norway/Troms/Troms\xc3\xb8/Troms\xc3\xb8/forecast.xml"},
+        {"roros",
+         "NO R\xc3\xb8ros | Tr\xc3\xb8ndelag, Tr\xc3\xb8ndelag | "
+         "/place/Norway/Tr\xc3\xb8ndelag/R\xc3\xb8ros/R\xc3\xb8ros/forecast.xml"},
+        // Abroad, named after the second-level region where the data has one.
+        {"Kiruna",
+         "WW Kiruna Kommun | Norrbotten, Sweden | "
+         "/place/Sweden/Norrbotten/Kiruna_Kommun/forecast.xml"},
+        {"Garmisch",
+         "WW Upper Bavaria | Bavaria, Germany | "
+         "/place/Germany/Bavaria/Upper_Bavaria/forecast.xml"},
+        // A name outside ISO-8859-1, requested in plain letters.
+        {"Krasnik",
+         "WW Powiat kra\xc5\x9bnicki | Lublin, Poland | "
+         "/place/Poland/Lublin/Powiat_krasnicki/forecast.xml"},
     };
     for (const auto& c : cases) {
         app.log.clear();
-        const auto address = platform::stringByAddingPercentEscapes(
-            standin.server.baseUrl() + "maps/api/geocode/json?address=" + c.typed + "&sensor=false",
-            platform::StringEncoding::UTF8);
-        app.delegate->jsonMode = "lookup";
-        app.delegate->responseData = platform::MutableData::data();
-        app.delegate->startRequest(address, "lookup");
+        app.delegate->searchBar->setText(c.typed);
+        app.delegate->searchBarTextDidChange(*app.delegate->searchBar, c.typed);
+        ASSERT_TRUE(app.log.contains("start internet lookup")) << c.typed;
         ASSERT_TRUE(app.runUntil([&] { return app.log.contains("Connection did finish loading"); }))
             << c.typed;
         ASSERT_TRUE(app.log.contains("MyStatus: OK")) << c.typed;
         const platform::ObjectList found = app.delegate->searchArray;
         ASSERT_FALSE(found.empty()) << c.typed;
         EXPECT_LE(found.size(), 5u) << c.typed;
+        EXPECT_EQ(app.delegate->resultTable->numberOfRowsInSection(0),
+                  static_cast<int>(found.size()));
         for (const auto& o : found) {
             const auto no = platform::objectAs<PlaceNO>(o);
             const auto ww = platform::objectAs<placeWW>(o);
@@ -458,11 +473,9 @@ TEST(GeocodingOnTheStandIn, EveryPlaceFoundGetsItsForecast) {
             EXPECT_FALSE(app.delegate->tilesArray().empty());
             EXPECT_FALSE(app.log.contains("Connection failed"));
         }
-        if (c.firstPlace != nullptr) {
-            const auto no = platform::objectAs<PlaceNO>(found[0]);
-            const auto ww = platform::objectAs<placeWW>(found[0]);
-            EXPECT_EQ(no ? no->stedsnavnEN() : ww->stedsnavnEN(), c.firstPlace) << c.typed;
-        }
+        std::string site = standin.server.baseUrl();
+        site.pop_back();
+        EXPECT_EQ(rowOf(found[0], site), c.first) << c.typed;
     }
 }
 
