@@ -8,6 +8,7 @@ packages=(
   libplist-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick fonts-liberation fonts-dejavu-core
+  iproute2  # end-to-end tests that need a loopback of their own
   python3  # the tests' keyed-archive script (standard library only)
 )
 missing=()

@@ -171,6 +171,27 @@ tovo__log_has_line_starting() {
   awk -v want="$2" 'index($0, want) == 1 { found = 1 } END { exit !found }' "$1" 2>/dev/null
 }
 
+# tovo_private_network SCRIPT [ARGUMENT...]
+# Runs SCRIPT again, with its arguments, in a network namespace of its own and exits with its
+# exit status; inside that namespace, brings its loopback up and returns. Its 127.0.0.1 is private, so
+# the stand-in can listen on the fixed port that the build's settings give tovo while other
+# tests do the same. Needs root (unshare) and iproute2; says why when it cannot.
+tovo_private_network() {
+  if [ "${TOVO_PRIVATE_NETWORK:-}" = 1 ]; then
+    ip link set lo up || { echo "tovo: loopback of the private network did not come up." >&2; return 1; }
+    return 0
+  fi
+  local script=$1
+  shift
+  if ! unshare --net true 2>/dev/null; then
+    echo "tovo: no network namespace of its own for $script (unshare --net needs root)." >&2
+    return 1
+  fi
+  local status=0
+  TOVO_PRIVATE_NETWORK=1 unshare --net bash "$script" "$@" || status=$?
+  exit "$status"
+}
+
 # Starts a virtual display of one 1024 x 768 screen on a free display number; sets
 # TOVO_DISPLAY (":N").
 tovo_virtual_display_start() {
