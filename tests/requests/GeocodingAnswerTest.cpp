@@ -482,6 +482,7 @@ TEST(GeocodingOnTheStandIn, EveryPlaceFoundGetsItsForecast) {
 TEST_F(GeocodingAnswerTest, TheResultTableFitsTheRecordsAndShowsThem) {
     const auto records = [](int n) {
         std::vector<std::string> results;
+        results.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             results.push_back(
                 result({locality("P" + std::to_string(i)), county("C"), country("Chile")}));
