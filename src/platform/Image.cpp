@@ -31,6 +31,14 @@ Size Image::size() const {
     return {data_->pixels.width() / data_->scale, data_->pixels.height() / data_->scale};
 }
 
+double Image::alphaAt(Point p) const {
+    const QImage& pixels = data_->pixels;
+    const int x = static_cast<int>(p.x * data_->scale);
+    const int y = static_cast<int>(p.y * data_->scale);
+    if (p.x < 0 || p.y < 0 || x >= pixels.width() || y >= pixels.height()) return 0;
+    return qAlpha(pixels.pixel(x, y)) / 255.0;
+}
+
 void Image::setPreferHighDensity(bool prefer) {
     std::lock_guard lock(cacheMutex);
     if (prefer != preferHighDensity) cache.clear();

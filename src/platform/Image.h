@@ -28,6 +28,9 @@ class Image {
 
     explicit Image(std::shared_ptr<Data> data);
     Size size() const;  // points
+    // How opaque the image is at a point of it (in points from its top left corner), 0 to 1;
+    // 0 outside it.
+    double alphaAt(Point p) const;
     const Data& data() const { return *data_; }
     const std::string& name() const { return name_; }
 

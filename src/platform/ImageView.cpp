@@ -35,6 +35,20 @@ ImageView::ImageView(ImagePtr image) : View(image ? Rect{{0, 0}, image->size()} 
     image_ = std::move(image);
 }
 
+ViewPtr ImageView::hitTest(Point pointInSelf) {
+    ViewPtr hit = View::hitTest(pointInSelf);
+    if (hit.get() != this || !image_) return hit;
+    // Nearly invisible pixels (the soft edge of a shadow) count as nothing shown.
+    constexpr double kShownAlpha = 0.05;
+    const Size size = image_->size();
+    const Rect drawn = placement(size, bounds(), contentMode_);
+    if (!drawn.contains(pointInSelf) || drawn.size.width <= 0 || drawn.size.height <= 0)
+        return nullptr;
+    const Point inImage{(pointInSelf.x - drawn.origin.x) * size.width / drawn.size.width,
+                        (pointInSelf.y - drawn.origin.y) * size.height / drawn.size.height};
+    return image_->alphaAt(inImage) >= kShownAlpha ? hit : nullptr;
+}
+
 void ImageView::draw(DrawContext& ctx) const {
     if (!image_) return;
     ctx.drawImage(*image_, placement(image_->size(), ctx.bounds(), contentMode_));

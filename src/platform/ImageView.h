@@ -33,6 +33,10 @@ class ImageView : public View {
     }
 
     void draw(DrawContext& ctx) const override;
+    // A touch where the image shows nothing (no image drawn there, or its transparent parts)
+    // goes to the views behind, as if the image view were not there; its subviews still take
+    // touches everywhere.
+    ViewPtr hitTest(Point pointInSelf) override;
 
   private:
     ImagePtr image_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/RunLoop.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -15,13 +16,16 @@ TableView::TableView(Rect frame, TableViewStyle style) : ScrollView(frame), styl
     setContentSize({frame.size.width, 0});
 }
 
-TableView::~TableView() = default;
+TableView::~TableView() {
+    RunLoop::main().cancelPreviousPerformRequestsWithTarget(&loaded_);
+}
 
 void TableView::reloadData() {
     if (layingOut_) {
         reloadWhileLayingOut_ = true;
         return;
     }
+    loaded_ = true;
     hideDeleteConfirmation();
     selectedRow_ = -1;
     highlightedRow_ = -1;
@@ -44,6 +48,16 @@ void TableView::layoutSubviews() {
         if (cell->bounds().size.width != width) placeCell(*cell, row);
     }
     layoutRows();
+}
+
+void TableView::didMoveToWindow() {
+    if (loaded_ || window() == nullptr) return;
+    std::weak_ptr<Object> weak = weak_from_this();
+    // Aimed at the flag, so that stopping a scroll does not withdraw it.
+    RunLoop::main().performAfterDelay(&loaded_, 0, [weak] {
+        auto self = std::static_pointer_cast<TableView>(weak.lock());
+        if (self && !self->loaded_ && self->window() != nullptr) self->reloadData();
+    });
 }
 
 void TableView::layoutRows() {

@@ -129,6 +129,12 @@ class TableView : public ScrollView {
     void touchesCancelled(const TouchEvent& e) override;
     void scrollWheel(Point delta, const TouchEvent& e) override;
 
+  protected:
+    // A table that has never loaded its rows asks for them at the next turn of the run loop
+    // after it first comes into a window, as a screen's views are laid out before they are
+    // first drawn.
+    void didMoveToWindow() override;
+
   private:
     enum class Gesture { None, Undecided, Scroll, Swipe };
 
@@ -153,6 +159,7 @@ class TableView : public ScrollView {
     int selectedRow_ = -1;
     int highlightedRow_ = -1;
     int deleteRow_ = -1;
+    bool loaded_ = false;
     bool layingOut_ = false;
     bool reloadWhileLayingOut_ = false;
 

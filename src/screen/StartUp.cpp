@@ -35,15 +35,18 @@ bool tovoAppDelegate::applicationDidFinishLaunchingWithOptions(platform::Applica
 
     buildBackground();
     buildFavoriteBox();
+    const auto recentsBox = buildRecentsBox();
     buildPressureBox();
 
     buildGrid();
+    if (root) root->addSubview(recentsBox);
     buildDayStrip();
 
     buildHeader();
     buildCredit();
     buildExtremesLabels();
     buildSearchBar();
+    buildRecentTable();
 
     if (window) window->makeKeyAndVisible();
     slideHeaderIn();

@@ -41,6 +41,8 @@ inline constexpr int kGridScroll = 2002;
 inline constexpr int kStarButton = 2121;
 // The meteogram view's image area, inside its scroll view.
 inline constexpr int kMeteogramImage = 3003;
+// The favourite's star in a "Last visited" row, in the cell's content view.
+inline constexpr int kRecentStar = 1001;
 // The header and the background on the root view, sent to the back by the tables.
 inline constexpr int kHeader = 8899;
 inline constexpr int kBackground = 9988;

@@ -22,7 +22,9 @@
 //   places/PlaceSearch.cpp       the type-ahead search at every change of the search text
 //   places/GeocodingLookup.cpp   the lookup of a text that matches no built-in place
 //   places/GeocodingAnswer.cpp   the completion's reading of a geocoding answer into places
-//   places/Tables.cpp            the rows and cells of the result table
+//   places/Tables.cpp            the two tables: the "Last visited" table, the rows and cells
+//                                of both, choosing a row, deleting a "Last visited" row
+//   screen/RecentsBox.cpp        the recents box that holds the "Last visited" table
 //   forecast/ExtremesDownload.cpp the extremes reader, started on a thread of its own
 // Outside the class, forecast/XMLController.cpp (the forecast document reader) reaches the
 // delegate through the application object: it appends to the period list, hands over the
@@ -68,6 +70,7 @@
 #include "platform/Window.h"
 #include "screen/tovoViewController.h"
 
+class PlaceNO;
 class placeWW;
 
 class tovoAppDelegate : public platform::ApplicationDelegate,
@@ -177,10 +180,23 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     // Ends a lookup still running, whose answer would replace newer results.
     void cancelLookup();
 
-    // The two tables (places/Tables.cpp).
+    // The two tables (places/Tables.cpp): the "Last visited" table built into the recents box,
+    // the rows and cells of both, choosing a row, deleting a "Last visited" row.
+    void buildRecentTable();
     int tableViewNumberOfRowsInSection(platform::TableView& tableView, int section) override;
     std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(
         platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(platform::TableView& tableView,
+                                          const platform::IndexPath& indexPath) override;
+    bool tableViewCanEditRowAtIndexPath(platform::TableView& tableView,
+                                        const platform::IndexPath& indexPath) override;
+    void tableViewCommitEditingStyleForRowAtIndexPath(
+        platform::TableView& tableView, platform::TableViewCellEditingStyle style,
+        const platform::IndexPath& indexPath) override;
+
+    // The recents box (screen/RecentsBox.cpp), hidden, with its title; the start-up puts it on
+    // the root view after the grid.
+    std::shared_ptr<platform::ImageView> buildRecentsBox();
 
     // Favourite box (screen/FavouriteBox.cpp): built at start-up with the invisible button
     // over it; a tap on it requests the favourite's forecast. The star button (the sender) and
@@ -249,6 +265,8 @@ class tovoAppDelegate : public platform::ApplicationDelegate,
     std::shared_ptr<platform::Label> dayLabel(int column) const;
     // places/ForecastRequest.cpp
     bool isCurrentConnection(const platform::URLConnection& c) const;
+    // places/Tables.cpp: a result row of either kind chosen.
+    void chooseResult(const std::shared_ptr<PlaceNO>& no, const std::shared_ptr<placeWW>& ww);
 
     std::vector<WeatherTilePtr> tilesArray_;
     // places/PlaceSearch.cpp: the keys of allPlacesArray's places, and the index searched.

@@ -18,6 +18,9 @@
 //                                        row ROW (from 0) of the result table under the search
 //                                        bar shows TITLE over DETAIL (drawn by the platform's
 //                                        own table)
+//   screen_check recent SHOT ROW TITLE DETAIL RESOURCES
+//                                        row ROW of the "Last visited" table in its box shows
+//                                        TITLE over DETAIL, or nothing when TITLE is empty
 // Exits 0 when the screenshot matches, 1 with the reason when it does not, 2 on bad use.
 #include <QGuiApplication>
 #include <QImage>
@@ -255,20 +258,28 @@ int checkImage(const QImage& shot, const std::vector<std::string>& args) {
     return checkInk("image " + args[7], shot, view, std::nullopt);
 }
 
-// One row of a table, drawn the way the application's result table draws it.
+// One row of a table in the fonts and colours of one of the application's two tables.
+struct RowLook {
+    platform::Font title, detail;
+    std::optional<platform::Color> titleColour, detailColour;  // the cell's own without
+};
+
 class OneRow : public platform::TableViewDataSource {
   public:
-    OneRow(int row, std::string title, std::string detail)
-        : row_(row), title_(std::move(title)), detail_(std::move(detail)) {}
+    OneRow(int row, std::string title, std::string detail, RowLook look)
+        : row_(row), title_(std::move(title)), detail_(std::move(detail)), look_(std::move(look)) {}
+    // An empty title: no row there.
     int tableViewNumberOfRowsInSection(platform::TableView& /*t*/, int /*section*/) override {
-        return row_ + 1;
+        return title_.empty() ? row_ : row_ + 1;
     }
     std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(
         platform::TableView& /*t*/, const platform::IndexPath& p) override {
         auto cell =
             platform::TableViewCell::make(platform::TableViewCellStyle::Subtitle, std::nullopt);
-        cell->textLabel()->setFont(platform::Font::boldSystemFontOfSize(12));
-        cell->detailTextLabel()->setFont(platform::Font::boldSystemFontOfSize(10));
+        cell->textLabel()->setFont(look_.title);
+        cell->detailTextLabel()->setFont(look_.detail);
+        if (look_.titleColour) cell->textLabel()->setTextColor(*look_.titleColour);
+        if (look_.detailColour) cell->detailTextLabel()->setTextColor(*look_.detailColour);
         if (p.row == row_) {
             cell->textLabel()->setText(title_);
             cell->detailTextLabel()->setText(detail_);
@@ -279,33 +290,58 @@ class OneRow : public platform::TableViewDataSource {
   private:
     int row_;
     std::string title_, detail_;
+    RowLook look_;
 };
 
-// result ROW TITLE DETAIL; 2 on bad use.
-int checkResultRow(const QImage& shot, const std::vector<std::string>& args) {
+// result ROW TITLE DETAIL, or recent ROW TITLE DETAIL RESOURCES; 2 on bad use.
+int checkRow(const QImage& shot, const std::vector<std::string>& args) {
     int row = -1;
     try {
         row = std::stoi(args.at(2));
     } catch (const std::exception&) {
     }
-    if (row < 0) return 2;
+    // At most seven rows of the result table and four of "Last visited" show.
+    const bool recent = args[0] == "recent";
+    if (row < 0 || row >= (recent ? 4 : 7)) return 2;
     const std::string& title = args.at(3);
     const std::string& detail = args.at(4);
     platform::RunLoop::main().setClock(std::make_shared<platform::VirtualClock>());
     auto window = platform::Window::make();
-    // At most seven rows show: the row must be one of them.
-    const double height = std::min(7, row + 1) * 44.0;
-    auto table = platform::TableView::make(platform::RectMake(280, 65, 190, height));
-    OneRow rows(row, title, detail);
+    std::shared_ptr<platform::TableView> table;
+    RowLook look{platform::Font::boldSystemFontOfSize(12), platform::Font::boldSystemFontOfSize(10),
+                 std::nullopt, std::nullopt};
+    QRect area(280, 65 + row * 44, 190, 43);
+    if (recent) {
+        // The recents box with its clear table, as the start-up builds them.
+        platform::Bundle::mainBundle().setResourcePath(args.at(5));
+        auto box = platform::ImageView::make(platform::RectMake(-27, 224, 346, 324));
+        box->setImage(platform::Image::imageNamed("recentBox.png"));
+        if (!box->image()) {
+            std::fprintf(stderr, "no recentBox.png in %s\n", args[5].c_str());
+            return 1;
+        }
+        window->addSubview(box);
+        table = platform::TableView::make(platform::RectMake(37, 76, 268, 203));
+        table->setBackgroundColor(platform::Color::clearColor());
+        box->addSubview(table);
+        look = {platform::Font::boldSystemFontOfSize(13), platform::Font::systemFontOfSize(11),
+                platform::Color::darkGrayColor(), platform::Color::lightGrayColor()};
+        area = QRect(10, 300 + row * 44, 268, 43);
+    } else {
+        table = platform::TableView::make(
+            platform::RectMake(280, 65, 190, std::min(7, row + 1) * 44.0));
+        window->addSubview(table);
+    }
+    OneRow rows(row, title, detail, look);
     table->setDataSource(&rows);
-    window->addSubview(table);
     table->reloadData();
     const QImage expected =
         platform::renderToImage(*window, platform::RunLoop::main().now(), 1.0, Qt::black)
             .convertToFormat(QImage::Format_RGB32);
-    const std::string what =
-        "result row " + std::to_string(row) + " showing \"" + title + "\" over \"" + detail + "\"";
-    return matches(what.c_str(), shot, {expected}, QRect(280, 65 + row * 44, 190, 43)) ? 0 : 1;
+    const std::string what = args[0] + " row " + std::to_string(row) +
+                             (title.empty() ? std::string(" empty")
+                                            : " showing \"" + title + "\" over \"" + detail + "\"");
+    return matches(what.c_str(), shot, {expected}, area) ? 0 : 1;
 }
 
 }  // namespace
@@ -319,13 +355,15 @@ int main(int argc, char** argv) {
                        : command == "label"                       ? args.size() == 11
                        : command == "image"                       ? args.size() == 8
                        : command == "result"                      ? args.size() == 5
+                       : command == "recent"                      ? args.size() == 6
                                                                   : false;
     if (!known) {
         std::fprintf(stderr,
                      "usage: screen_check frame SHOT RESOURCES | field SHOT TEXT\n"
                      "       | label SHOT X Y W H FONT SIZE COLOUR ALIGN TEXT\n"
                      "       | image SHOT X Y W H RESOURCES NAME\n"
-                     "       | result SHOT ROW TITLE DETAIL\n");
+                     "       | result SHOT ROW TITLE DETAIL\n"
+                     "       | recent SHOT ROW TITLE DETAIL RESOURCES\n");
         return 2;
     }
     const QImage shot = load(args[1]);
@@ -337,9 +375,9 @@ int main(int argc, char** argv) {
     }
     if (command == "frame") return checkFrame(shot, args[2]);
     if (command == "field") return checkField(shot, args[2]);
-    const int result = command == "label"    ? checkLabel(shot, args)
-                       : command == "result" ? checkResultRow(shot, args)
-                                             : checkImage(shot, args);
+    const int result = command == "label"   ? checkLabel(shot, args)
+                       : command == "image" ? checkImage(shot, args)
+                                            : checkRow(shot, args);
     if (result == 2) std::fprintf(stderr, "screen_check %s: bad arguments\n", command.c_str());
     return result;
 }

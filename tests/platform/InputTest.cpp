@@ -2,10 +2,15 @@
 // front-most view that takes touches gets them, and keys reach the first responder.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/InputRouter.h"
 #include "platform/RunLoop.h"
 #include "platform/Window.h"
+#include "support/RenderSupport.h"
 
 using platform::Button;
 using platform::InputRouter;
@@ -127,6 +132,42 @@ TEST_F(InputTest, KeysGoToTheFirstResponderAndThenUpItsSuperviews) {
     EXPECT_TRUE(router.key({"", KeyEvent::Key::Backspace}));
     ASSERT_EQ(outer->received.size(), 1u);
     EXPECT_EQ(outer->received[0].key, KeyEvent::Key::Backspace);
+}
+
+// A box's picture that leaves its right half transparent stands over the button: clicks on
+// the transparent half reach the button, clicks on the painted half stay with the picture,
+// and a control inside the picture takes clicks wherever it stands.
+TEST_F(InputTest, TransparentPartsOfAnImageLetClicksThrough) {
+    QImage picture(100, 100, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(0, 0, 50, 100, Qt::white);
+    auto box = platform::ImageView::make(RectMake(100, 100, 200, 200));  // drawn at twice its size
+    box->setImage(tovo::test::imageFrom(picture));
+    box->setUserInteractionEnabled(true);
+    window->addSubview(box);
+    InputRouter router(window);
+    struct Case {
+        const char* what;
+        platform::Point at;
+        std::shared_ptr<View> hit;
+    };
+    for (const Case& c :
+         {Case{"the transparent half over the button", {220, 170}, button},
+          Case{"the painted half", {150, 170}, box},
+          Case{"the transparent half over the container", {290, 290}, button->superview()}}) {
+        router.press(c.at);
+        EXPECT_EQ(router.trackedView(), c.hit) << c.what;
+        router.release(c.at);
+    }
+    taps = 0;
+    tap({220, 170}, {220, 170});
+    EXPECT_EQ(taps, 1);
+
+    auto inner = Button::make(RectMake(150, 10, 30, 30));
+    box->addSubview(inner);
+    router.press({260, 120});
+    EXPECT_EQ(router.trackedView(), inner) << "a control on the transparent part";
+    router.release({260, 120});
 }
 
 }  // namespace

@@ -207,21 +207,22 @@ TEST(ScreenFrame, StackingOrderAfterStartUp) {
     AppHarness app;
     app.launch();
     const auto& views = app.root()->subviews();
-    ASSERT_EQ(views.size(), 11u);
+    ASSERT_EQ(views.size(), 12u);
     EXPECT_EQ(views[0]->tag(), tags::kBackground);
     // The favourite box, the invisible button over it and the pressure box.
     EXPECT_EQ(views[1], app.delegate->favorite);
     EXPECT_TRUE(std::dynamic_pointer_cast<platform::Button>(views[2]));
     EXPECT_EQ(views[3]->tag(), tags::kPressureBox);
     EXPECT_EQ(views[4], app.delegate->gridView);
-    EXPECT_EQ(views[5]->tag(), tags::kHeader);
-    auto credit = std::dynamic_pointer_cast<platform::Button>(views[6]);
+    EXPECT_EQ(views[5]->tag(), tags::kRecentsBox);
+    EXPECT_EQ(views[6]->tag(), tags::kHeader);
+    auto credit = std::dynamic_pointer_cast<platform::Button>(views[7]);
     ASSERT_TRUE(credit);
     EXPECT_TRUE(credit->title()->starts_with("Weather forecast from "));
-    EXPECT_EQ(views[7], app.delegate->box);
-    EXPECT_EQ(views[8], app.delegate->abox);
-    EXPECT_EQ(views[9], app.delegate->resultTable);
-    EXPECT_EQ(views[10], app.delegate->bannerView_);
+    EXPECT_EQ(views[8], app.delegate->box);
+    EXPECT_EQ(views[9], app.delegate->abox);
+    EXPECT_EQ(views[10], app.delegate->resultTable);
+    EXPECT_EQ(views[11], app.delegate->bannerView_);
 }
 
 TEST(ScreenFrame, WebLinksOpenTheirSitesAndChangeNothingElse) {
