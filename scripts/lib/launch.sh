@@ -175,29 +175,43 @@ tovo__log_has_line_starting() {
 # Runs SCRIPT again, with its arguments, in a network namespace of its own and exits with its
 # exit status; inside that namespace, brings its loopback up and returns. Its 127.0.0.1 is private, so
 # the stand-in can listen on the fixed port that the build's settings give tovo while other
-# tests do the same. Needs root (unshare) and iproute2; says why when it cannot.
+# tests do the same. Its X servers' socket folder is private too: an X server finds a display
+# number free by the sockets of its own network, and would otherwise put its socket file in
+# place of the one of a display of the same number outside, whose programs then reach it.
+# Needs root (unshare) and iproute2; says why when it cannot.
 tovo_private_network() {
   if [ "${TOVO_PRIVATE_NETWORK:-}" = 1 ]; then
     ip link set lo up || { echo "tovo: loopback of the private network did not come up." >&2; return 1; }
+    mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix ||
+      { echo "tovo: no X socket folder of the private network's own." >&2; return 1; }
     return 0
   fi
   local script=$1
   shift
-  if ! unshare --net true 2>/dev/null; then
-    echo "tovo: no network namespace of its own for $script (unshare --net needs root)." >&2
+  if ! unshare --net --mount true 2>/dev/null; then
+    echo "tovo: no network namespace of its own for $script (unshare --net --mount needs root)." >&2
     return 1
   fi
+  mkdir -p /tmp/.X11-unix
   local status=0
-  TOVO_PRIVATE_NETWORK=1 unshare --net bash "$script" "$@" || status=$?
+  TOVO_PRIVATE_NETWORK=1 unshare --net --mount bash "$script" "$@" || status=$?
   exit "$status"
 }
 
 # Starts a virtual display of one 1024 x 768 screen on a free display number; sets
-# TOVO_DISPLAY (":N").
+# TOVO_DISPLAY (":N") and exports XAUTHORITY, the display's cookie: only programs started with
+# it reach the display, so that another run's programs that name a display number of their own
+# by mistake cannot use this one (and cannot hold it up).
 tovo_virtual_display_start() {
   local numberFile pid number
   numberFile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+  TOVO_XAUTHORITY=$(mktemp)
+  # A cookie for any display number: the number is known only once the server has chosen it.
+  echo "ffff 0000  0000  0012 $(printf 'MIT-MAGIC-COOKIE-1' | od -An -tx1 | tr -d ' \n') 0010 $(mcookie)" |
+    xauth -q -f "$TOVO_XAUTHORITY" nmerge - ||
+    { echo "tovo: no cookie could be made for the virtual display (xauth)." >&2; return 1; }
+  export XAUTHORITY=$TOVO_XAUTHORITY
+  Xvfb -displayfd 3 -auth "$TOVO_XAUTHORITY" -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
   pid=$!
   tovo__launched "$pid"
   tovo_poll "${TOVO_LAUNCH_WAIT:-20}" tovo__display_numbered "$numberFile" "$pid" || true
@@ -268,4 +282,8 @@ tovo_launch_stop() {
   done
   TOVO_LAUNCHED_PIDS=()
   TOVO_LAUNCHED_SINCE=()
+  if [ -n "${TOVO_XAUTHORITY:-}" ]; then
+    rm -f "$TOVO_XAUTHORITY"
+    TOVO_XAUTHORITY=""
+  fi
 }
