@@ -11,6 +11,7 @@
 #include "platform/InputRouter.h"
 #include "platform/Label.h"
 #include "platform/SearchBar.h"
+#include "platform/TableView.h"
 #include "platform/TextView.h"
 #include "screen/ViewTags.h"
 #include "support/AppHarness.h"
@@ -30,6 +31,7 @@ using tovo::test::fieldsOf;
 using tovo::test::forecastDocument;
 using tovo::test::period;
 using tovo::test::periods;
+using tovo::test::recent;
 using tovo::test::RecordFields;
 using tovo::test::Script;
 using tovo::test::ScriptedServer;
@@ -97,6 +99,16 @@ class FavouriteBoxTest : public ::testing::Test {
     RecordFields storedFavourite() const {
         auto favs = stored();
         return favs && favs->size() == 1 ? fieldsOf(*favs->front()) : RecordFields{};
+    }
+    // Which "Last visited" rows bear the favourite's star.
+    std::vector<bool> stars() const {
+        std::vector<bool> out;
+        auto& table = *app.delegate->recentTableView;
+        for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+            auto cell = table.cellForRowAtIndexPath({0, row});
+            out.push_back(cell && cell->contentView()->viewWithTag(tags::kRecentStar));
+        }
+        return out;
     }
     platform::ImageView& overlay() const { return *app.delegate->abox; }
     double overlayAlphaAt(double t) const { return overlay().presentation(t).alpha; }
@@ -353,7 +365,11 @@ TEST_F(FavouriteBoxTest, SearchTextChangeAfterAStarTapWithdrawsTheFade) {
 
 TEST_F(FavouriteBoxTest, StarMakesTheCurrentPlaceTheFavouriteAndShowsItsFirstPeriod) {
     app.storeFavourites({favourite("Bergen", "Vestland", "Bergen", "http://127.0.0.1:9/b.xml")});
+    app.storeRecents({recent("Bergen", "Vestland", "Bergen", "Norway", "b", "City"),
+                      recent("Tromsø", "Troms", "Tromsø", "Norway", "t", "City")});
     app.launch();
+    app.advance(0);  // the table asks for its rows
+    ASSERT_EQ(stars(), (std::vector<bool>{true, false}));
     platform::cancelPreviousPerformRequestsWithTarget(app.delegate.get());
     auto& d = *app.delegate;
     d.currentPlace = "Tromsø";
@@ -387,6 +403,7 @@ TEST_F(FavouriteBoxTest, StarMakesTheCurrentPlaceTheFavouriteAndShowsItsFirstPer
     const RecordFields tromso{"Tromsø", "Tromsø", "Troms", "http://127.0.0.1:9/t.xml"};
     EXPECT_EQ(fieldsOf(*d.favArray.front()), tromso);
     EXPECT_EQ(storedFavourite(), tromso);
+    EXPECT_EQ(stars(), (std::vector<bool>{false, true})) << "the star follows the favourite";
 }
 
 TEST_F(FavouriteBoxTest, TemperatureColoursAndPrecipitationForms) {
@@ -490,8 +507,12 @@ TEST_F(FavouriteBoxTest, StarOnAnEmptyPeriodListNamesTheFavouriteAndSavesIt) {
 
 TEST_F(FavouriteBoxTest, SameNamedPlaceInAnotherCountyBecomesTheFavourite) {
     app.storeFavourites({favourite("Nes", "Akershus", "Nes", url("/nes-akershus/forecast.xml"))});
+    app.storeRecents({recent("Nes", "Akershus", "Nes", "Norway", "a", "Village"),
+                      recent("Nes", "Buskerud", "Nesbyen", "Norway", "b", "Village")});
     app.launch();
     platform::cancelPreviousPerformRequestsWithTarget(app.delegate.get());
+    app.advance(0);  // the table asks for its rows
+    ASSERT_EQ(stars(), (std::vector<bool>{true, false}));
     auto ps = periods(3);
     ps.front()->temperature = "4";
     ASSERT_TRUE(showForecast("Nes", "Buskerud", "/nes-buskerud/forecast.xml", ps));
@@ -501,6 +522,7 @@ TEST_F(FavouriteBoxTest, SameNamedPlaceInAnotherCountyBecomesTheFavourite) {
     ASSERT_EQ(app.delegate->favArray.size(), 1u);
     EXPECT_EQ(fieldsOf(*app.delegate->favArray.front()), buskerud);
     EXPECT_EQ(storedFavourite(), buskerud);
+    EXPECT_EQ(stars(), (std::vector<bool>{false, true}));
     EXPECT_EQ(overlay().alpha(), 0) << "a refresh shows no overlay";
     EXPECT_EQ(platform::RunLoop::main().pendingCalls(app.delegate.get()), 0u);
 }
