@@ -18,9 +18,10 @@
 //                                        row ROW (from 0) of the result table under the search
 //                                        bar shows TITLE over DETAIL (drawn by the platform's
 //                                        own table)
-//   screen_check recent SHOT ROW TITLE DETAIL RESOURCES
+//   screen_check recent SHOT ROW TITLE DETAIL RESOURCES [starred]
 //                                        row ROW of the "Last visited" table in its box shows
-//                                        TITLE over DETAIL, or nothing when TITLE is empty
+//                                        TITLE over DETAIL, or nothing when TITLE is empty;
+//                                        with the favourite's star when "starred"
 // Exits 0 when the screenshot matches, 1 with the reason when it does not, 2 on bad use.
 #include <QGuiApplication>
 #include <QImage>
@@ -266,8 +267,13 @@ struct RowLook {
 
 class OneRow : public platform::TableViewDataSource {
   public:
-    OneRow(int row, std::string title, std::string detail, RowLook look)
-        : row_(row), title_(std::move(title)), detail_(std::move(detail)), look_(std::move(look)) {}
+    OneRow(int row, std::string title, std::string detail, RowLook look,
+           platform::ImagePtr star = nullptr)
+        : row_(row),
+          title_(std::move(title)),
+          detail_(std::move(detail)),
+          look_(std::move(look)),
+          star_(std::move(star)) {}
     // An empty title: no row there.
     int tableViewNumberOfRowsInSection(platform::TableView& /*t*/, int /*section*/) override {
         return title_.empty() ? row_ : row_ + 1;
@@ -283,6 +289,11 @@ class OneRow : public platform::TableViewDataSource {
         if (p.row == row_) {
             cell->textLabel()->setText(title_);
             cell->detailTextLabel()->setText(detail_);
+            if (star_) {
+                auto star = platform::ImageView::make(platform::RectMake(245, 12, 18, 17));
+                star->setImage(star_);
+                cell->contentView()->addSubview(star);
+            }
         }
         return cell;
     }
@@ -291,9 +302,10 @@ class OneRow : public platform::TableViewDataSource {
     int row_;
     std::string title_, detail_;
     RowLook look_;
+    platform::ImagePtr star_;
 };
 
-// result ROW TITLE DETAIL, or recent ROW TITLE DETAIL RESOURCES; 2 on bad use.
+// result ROW TITLE DETAIL, or recent ROW TITLE DETAIL RESOURCES [starred]; 2 on bad use.
 int checkRow(const QImage& shot, const std::vector<std::string>& args) {
     int row = -1;
     try {
@@ -332,15 +344,20 @@ int checkRow(const QImage& shot, const std::vector<std::string>& args) {
             platform::RectMake(280, 65, 190, std::min(7, row + 1) * 44.0));
         window->addSubview(table);
     }
-    OneRow rows(row, title, detail, look);
+    const bool starred = recent && args.size() == 7;
+    if (starred && args[6] != "starred") return 2;
+    OneRow rows(row, title, detail, look,
+                starred ? platform::Image::imageNamed("fav2.png") : nullptr);
     table->setDataSource(&rows);
     table->reloadData();
     const QImage expected =
         platform::renderToImage(*window, platform::RunLoop::main().now(), 1.0, Qt::black)
             .convertToFormat(QImage::Format_RGB32);
-    const std::string what = args[0] + " row " + std::to_string(row) +
-                             (title.empty() ? std::string(" empty")
-                                            : " showing \"" + title + "\" over \"" + detail + "\"");
+    const std::string what =
+        args[0] + " row " + std::to_string(row) +
+        (title.empty() ? std::string(" empty")
+                       : " showing \"" + title + "\" over \"" + detail + "\"") +
+        (starred ? " with the favourite's star" : "");
     return matches(what.c_str(), shot, {expected}, area) ? 0 : 1;
 }
 
@@ -355,15 +372,15 @@ int main(int argc, char** argv) {
                        : command == "label"                       ? args.size() == 11
                        : command == "image"                       ? args.size() == 8
                        : command == "result"                      ? args.size() == 5
-                       : command == "recent"                      ? args.size() == 6
-                                                                  : false;
+                       : command == "recent" ? args.size() == 6 || args.size() == 7
+                                             : false;
     if (!known) {
         std::fprintf(stderr,
                      "usage: screen_check frame SHOT RESOURCES | field SHOT TEXT\n"
                      "       | label SHOT X Y W H FONT SIZE COLOUR ALIGN TEXT\n"
                      "       | image SHOT X Y W H RESOURCES NAME\n"
                      "       | result SHOT ROW TITLE DETAIL\n"
-                     "       | recent SHOT ROW TITLE DETAIL RESOURCES\n");
+                     "       | recent SHOT ROW TITLE DETAIL RESOURCES [starred]\n");
         return 2;
     }
     const QImage shot = load(args[1]);

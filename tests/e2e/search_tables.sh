@@ -23,18 +23,7 @@ rm -f "$out"/search-*
 
 tovo_standin_start "$standin" 0 "$standinLog"
 
-# tovo finds its resources beside the program: a copy of the program beside the resources,
-# the two lists rewritten.
-app="$home/app"
-mkdir -p "$app/resources"
-cp "$tovo" "$app/tovo"
-for f in "$resources"/*; do ln -s "$f" "$app/resources/$(basename "$f")"; done
-for list in noreg verda; do
-  rm "$app/resources/$list.txt"
-  sed "s|${site}/place/|${TOVO_STANDIN_URL}place/|g" "$resources/$list.txt" >"$app/resources/$list.txt"
-done
-grep -q "${TOVO_STANDIN_URL}place/Norway/Vestland/Bergen/Bergen/forecast.xml" "$app/resources/noreg.txt" ||
-  { echo "Bergen's address was not rewritten" >&2; exit 1; }
+e2e_tovo_on_standin "$resources" "$site"
 
 tovo_virtual_display_start
 export DISPLAY=$TOVO_DISPLAY

@@ -73,3 +73,21 @@ e2e_wait_for_screen() {
   echo "$said" >&2
   return 1
 }
+
+# e2e_tovo_on_standin RESOURCES SITE
+# Sets app to a copy of tovo whose place lists give forecast addresses on the stand-in started
+# here (TOVO_STANDIN_URL) instead of the build's site SITE: the program beside the same other
+# resources (tovo finds them beside itself), the two lists rewritten.
+e2e_tovo_on_standin() {
+  local resources=$1 site=$2 f list
+  app="$home/app"
+  mkdir -p "$app/resources"
+  cp "$tovo" "$app/tovo"
+  for f in "$resources"/*; do ln -s "$f" "$app/resources/$(basename "$f")"; done
+  for list in noreg verda; do
+    rm "$app/resources/$list.txt"
+    sed "s|${site}/place/|${TOVO_STANDIN_URL}place/|g" "$resources/$list.txt" >"$app/resources/$list.txt"
+  done
+  grep -q "${TOVO_STANDIN_URL}place/Norway/Vestland/Bergen/Bergen/forecast.xml" "$app/resources/noreg.txt" ||
+    { echo "Bergen's address was not rewritten" >&2; return 1; }
+}
